@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the player and the tests need (only what is missing).
+set -euo pipefail
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libepoxy-dev libegl-dev libgl-dev
+          libgl1-mesa-dri libstb-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
