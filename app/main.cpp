@@ -1,2 +1,7 @@
-#include <cstdio>
-int main() { std::puts("Tessaravine"); return 0; }
+#include "app/player_app.h"
+
+#ifndef MODULE_EXTENSION
+#define MODULE_EXTENSION ".it"
+#endif
+
+int main() { return RunPlayer(MODULE_EXTENSION); }

@@ -1,0 +1,44 @@
+#pragma once
+// The running player: its tables, its window, its device and its music, the
+// start-up sequence, the window's message handling and the message loop.
+#include <memory>
+#include <string>
+
+#include "app/music_port.h"
+#include "app/player_window.h"
+#include "app/track_table.h"
+#include "platform/graphics_device.h"
+#include "platform/window/sdl_window.h"
+#include "render/engine_state.h"
+#include "render/frame.h"
+
+struct PlayerApp {
+    std::string exeDirectory;
+    std::string moduleExtension;
+    EngineState engine;
+    TrackTable tracks;
+    PlaybackState playback;
+    PlayerWindowState window;
+    int renderEnabled = 1;
+    bool quit = false;
+    std::string packPath;
+    PlatformWindow platformWindow;
+    std::unique_ptr<GraphicsDevice> device;
+    std::unique_ptr<MusicPort> music;
+};
+
+PlayerContext MakePlayerContext(PlayerApp& app);
+FrameHooks MakeFrameHooks(PlayerApp& app);
+
+// Runs one message as the player window's procedure does.
+void HandleWindowMessage(PlayerApp& app, const WindowMessage& message);
+
+// Start-up in its order; returns the process exit code to use when it fails
+// (0 means start-up succeeded and the loop may run).
+int StartPlayer(PlayerApp& app);
+// The message loop until Esc; returns the exit code.
+int RunMessageLoop(PlayerApp& app);
+void ShutdownPlayer(PlayerApp& app);
+
+// The full program: start-up, loop, shutdown.
+int RunPlayer(const std::string& moduleExtension);

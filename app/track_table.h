@@ -1,0 +1,39 @@
+#pragma once
+// The twelve tracks, each tied to the scene (and camera slot) the player scene
+// shows while it plays, and the transport operations on them.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/music_port.h"
+#include "geometry/scene.h"
+
+constexpr int kTrackCount = 12;
+constexpr int kPlayerScene = 25;
+constexpr int kPlaylistScene = 21;
+constexpr int kTrackTextureBase = 73;
+
+struct TrackEntry {
+    std::string modulePath;  // relative to the executable's directory
+    int16_t trackScene = 0;
+};
+
+using TrackTable = std::array<TrackEntry, kTrackCount>;
+
+struct PlaybackState {
+    int currentTrack = 0;
+    MusicHandle currentChannel = 0;
+    int paused = 0;
+};
+
+// "music/<title><extension>" for the twelve titles, with their scenes.
+TrackTable MakeTrackTable(const std::string& extension);
+
+void AddReverb(MusicPort& music, MusicHandle channel);
+void SelectTrack(int n, const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
+                 PlaybackState& playback, SceneTable& scenes);
+void NextTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music, PlaybackState& playback,
+               SceneTable& scenes);
+void PreviousTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
+                   PlaybackState& playback, SceneTable& scenes);
+void TogglePause(MusicPort& music, PlaybackState& playback);

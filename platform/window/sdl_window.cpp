@@ -1,0 +1,182 @@
+#include "platform/window/sdl_window.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+KeyCode KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_DOWN: return KeyCode::Down;
+        default: return KeyCode::Other;
+    }
+}
+
+void StartDrag(PlatformWindow& w) {
+    w.dragging = true;
+    SDL_GetGlobalMouseState(&w.dragMouseX, &w.dragMouseY);
+    SDL_GetWindowPosition(w.window, &w.dragWindowX, &w.dragWindowY);
+}
+
+// Moves the window with the mouse while the left button is held; true when it moved.
+bool FollowDrag(PlatformWindow& w) {
+    int mx, my, wx, wy;
+    SDL_GetGlobalMouseState(&mx, &my);
+    SDL_GetWindowPosition(w.window, &wx, &wy);
+    const int nx = w.dragWindowX + mx - w.dragMouseX, ny = w.dragWindowY + my - w.dragMouseY;
+    if (nx == wx && ny == wy) return false;
+    SDL_SetWindowPosition(w.window, nx, ny);
+    return true;
+}
+
+bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
+    switch (e.type) {
+        case SDL_QUIT: m.type = MessageType::Close; return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                m.type = MessageType::Activate;
+                m.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                m.type = MessageType::Close;
+                return true;
+            }
+            return false;
+        case SDL_KEYDOWN:
+            m.type = MessageType::KeyDown;
+            m.key = KeyOf(e.key.keysym.sym);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (w.dragging && (e.motion.state & SDL_BUTTON_LMASK) && FollowDrag(w)) {
+                m.type = MessageType::Moving;
+                return true;
+            }
+            m.type = MessageType::MouseMove;
+            m.x = e.motion.x;
+            m.y = e.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            m.x = e.button.x;
+            m.y = e.button.y;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                StartDrag(w);
+                m.type = MessageType::LButtonDown;
+                return true;
+            }
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                m.type = MessageType::RButtonDown;
+                return true;
+            }
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            w.dragging = false;
+            m.type = MessageType::LButtonUp;
+            m.x = e.button.x;
+            m.y = e.button.y;
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool InitVideo(std::string& message) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        message = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void ShutdownVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER); }
+
+bool CreatePlayerWindow(PlatformWindow& w, std::string& message) {
+    w.window = SDL_CreateWindow("Tessaravine", 0, 0, 1, 1,
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w.window) {
+        message = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void DestroyPlayerWindow(PlatformWindow& w) {
+    if (w.window) SDL_DestroyWindow(w.window);
+    w.window = nullptr;
+}
+
+void PlaceWindow(PlatformWindow& w, int x, int y, int width, int height, bool show) {
+    // A window cannot be empty: the first step of the progress bar is one pixel wide.
+    SDL_SetWindowSize(w.window, width < 1 ? 1 : width, height < 1 ? 1 : height);
+    SDL_SetWindowPosition(w.window, x, y);
+    if (show) {
+        SDL_ShowWindow(w.window);
+        SDL_RaiseWindow(w.window);
+    }
+}
+
+void ShowPlayerWindow(PlatformWindow& w) { SDL_ShowWindow(w.window); }
+
+void FocusPlayerWindow(PlatformWindow& w) {
+    SDL_RaiseWindow(w.window);
+    SDL_SetWindowInputFocus(w.window);
+}
+
+void GetWindowSize(const PlatformWindow& w, int& width, int& height) { SDL_GetWindowSize(w.window, &width, &height); }
+
+bool IsForegroundWindow(const PlatformWindow& w) {
+    return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+ScreenArea FullScreenArea() {
+    SDL_Rect r{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+    return {r.w, r.h};
+}
+
+bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        m = WindowMessage{};
+        if (Translate(w, e, m)) return true;
+    }
+    return false;
+}
+
+bool HasWaitingMessage() {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+uint32_t TickCount() { return SDL_GetTicks(); }
+
+void SleepMilliseconds(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+void ShowMessage(const std::string& caption, const std::string& text, bool error) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy")
+        SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION, caption.c_str(),
+                                 text.c_str(), nullptr);
+}
+
+std::string ExecutableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "./";
+    std::string dir(path, static_cast<size_t>(n));
+    return dir.substr(0, dir.find_last_of('/') + 1);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The player window on SDL: a borderless window titled "Tessaravine", its
+// messages, our own drag loop (a borderless window has no caption to drag by),
+// the clock, sleeping, message boxes and the executable's directory.
+#include <cstdint>
+#include <string>
+
+#include "platform/window/window_message.h"
+
+struct SDL_Window;
+
+struct PlatformWindow {
+    SDL_Window* window = nullptr;
+    bool dragging = false;
+    int dragMouseX = 0, dragMouseY = 0;    // global mouse position at the press
+    int dragWindowX = 0, dragWindowY = 0;  // window position at the press
+};
+
+struct ScreenArea {
+    int width = 0, height = 0;  // the usable full-screen area
+};
+
+// Initialises SDL video; `message` tells why when it fails.
+bool InitVideo(std::string& message);
+void ShutdownVideo();
+
+// Creates the hidden borderless player window, ready for an OpenGL context.
+bool CreatePlayerWindow(PlatformWindow& window, std::string& message);
+void DestroyPlayerWindow(PlatformWindow& window);
+
+void PlaceWindow(PlatformWindow& window, int x, int y, int width, int height, bool show);
+void ShowPlayerWindow(PlatformWindow& window);
+void FocusPlayerWindow(PlatformWindow& window);
+void GetWindowSize(const PlatformWindow& window, int& width, int& height);
+bool IsForegroundWindow(const PlatformWindow& window);
+ScreenArea FullScreenArea();
+
+// Takes the next waiting message, if any. Drags move the window and produce
+// Moving messages.
+bool PeekWindowMessage(PlatformWindow& window, WindowMessage& message);
+bool HasWaitingMessage();
+
+uint32_t TickCount();
+void SleepMilliseconds(int ms);
+
+// A message box (when a display is available) and the same text on stderr.
+void ShowMessage(const std::string& caption, const std::string& text, bool error);
+
+// The directory of the running executable, with its trailing '/'.
+std::string ExecutableDirectory();

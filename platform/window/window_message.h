@@ -1,0 +1,12 @@
+#pragma once
+// What the player window receives, independent of the windowing system.
+enum class KeyCode { Tab, Escape, Space, Left, Up, Right, Down, Other };
+
+enum class MessageType { Activate, KeyDown, MouseMove, LButtonDown, LButtonUp, RButtonDown, Moving, Close, Quit };
+
+struct WindowMessage {
+    MessageType type = MessageType::MouseMove;
+    bool active = false;          // Activate
+    KeyCode key = KeyCode::Other; // KeyDown (repeats arrive as further KeyDown messages)
+    int x = 0, y = 0;             // mouse position in client coordinates
+};

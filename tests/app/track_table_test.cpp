@@ -1,0 +1,92 @@
+#include "app/track_table.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_music.h"
+
+namespace {
+
+struct Fixture {
+    TrackTable tracks = MakeTrackTable(".it");
+    FakeMusic music;
+    PlaybackState playback;
+    SceneTable scenes;
+};
+
+}  // namespace
+
+TEST(TrackTable, PathsAndScenes) {
+    const TrackTable it = MakeTrackTable(".it");
+    const TrackTable mo3 = MakeTrackTable(".mo3");
+    const int scenes[12] = {16, 17, 7, 13, 8, 14, 5, 20, 6, 24, 0, 1};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(it[i].trackScene, scenes[i]);
+        EXPECT_EQ(it[i].modulePath.rfind("music/", 0), 0u);
+        EXPECT_EQ(it[i].modulePath.substr(it[i].modulePath.size() - 3), ".it");
+        EXPECT_EQ(mo3[i].modulePath.substr(0, mo3[i].modulePath.size() - 4),
+                  it[i].modulePath.substr(0, it[i].modulePath.size() - 3));
+    }
+}
+
+TEST(TrackTable, SelectTrackCallsInOrderAndPointsThePlayerScene) {
+    Fixture f;
+    f.scenes.currentScene = 21;
+    SelectTrack(4, f.tracks, "/d/", f.music, f.playback, f.scenes);
+    ASSERT_GE(f.music.calls.size(), 4u);
+    EXPECT_EQ(f.music.calls[0], "Stop 0");
+    EXPECT_EQ(f.music.calls[2], "Load /d/" + f.tracks[4].modulePath);
+    EXPECT_EQ(f.music.calls[3], "SetReverb 1 -16 1600");
+    EXPECT_EQ(f.music.calls[4], "Play 1 restart");
+    EXPECT_EQ(f.playback.currentTrack, 4);
+    EXPECT_EQ(f.playback.currentChannel, 1u);
+    EXPECT_EQ(f.scenes.currentScene, 25);
+    EXPECT_EQ(f.scenes.Object(25, 0).position[0], 8);
+    EXPECT_EQ(f.scenes.Object(25, 0).position[1], 8);
+    EXPECT_EQ(f.scenes.Object(25, 3).texture, 77);
+    EXPECT_EQ(f.scenes.Object(25, 5).texture, 77);
+}
+
+TEST(TrackTable, PreviousTrackIsReleasedOnChange) {
+    Fixture f;
+    SelectTrack(0, f.tracks, "", f.music, f.playback, f.scenes);
+    f.music.calls.clear();
+    SelectTrack(1, f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.music.calls[0], "Stop 1");
+    EXPECT_EQ(f.music.calls[1], "Free 1");
+}
+
+TEST(TrackTable, StepsWrapAround) {
+    Fixture f;
+    f.playback.currentTrack = 11;
+    NextTrack(f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.playback.currentTrack, 0);
+    PreviousTrack(f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.playback.currentTrack, 11);
+    PreviousTrack(f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.playback.currentTrack, 10);
+}
+
+TEST(TrackTable, PauseSurvivesATrackChange) {
+    Fixture f;
+    SelectTrack(0, f.tracks, "", f.music, f.playback, f.scenes);
+    TogglePause(f.music, f.playback);
+    EXPECT_EQ(f.playback.paused, 1);
+    EXPECT_EQ(f.music.calls.back(), "Pause 1");
+    NextTrack(f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.playback.paused, 1);
+    EXPECT_EQ(f.music.calls.back(), "Play 2 restart");
+    TogglePause(f.music, f.playback);  // resumes: no audible change
+    EXPECT_EQ(f.music.calls.back(), "Play 2 resume");
+    EXPECT_EQ(f.playback.paused, 0);
+    TogglePause(f.music, f.playback);
+    EXPECT_EQ(f.music.calls.back(), "Pause 2");
+}
+
+TEST(TrackTable, MissingModuleLeavesChannelZero) {
+    Fixture f;
+    f.tracks[3].modulePath = "music/missing.it";
+    SelectTrack(3, f.tracks, "", f.music, f.playback, f.scenes);
+    EXPECT_EQ(f.playback.currentChannel, 0u);
+    EXPECT_EQ(f.music.IsActive(f.playback.currentChannel), 0);
+    EXPECT_EQ(f.scenes.currentScene, 25);
+}
