@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "common/random.h"
+#include "platform/graphics_device.h"
 #include "geometry/mesh_build.h"
 #include "geometry/scene.h"
 #include "material/material.h"
 #include "render/camera.h"
 #include "texture/texture_slots.h"
 #include "timeline/timeline.h"
-
-class GraphicsDevice;
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -37,6 +36,9 @@ struct FrameState {
     int grabTexture = 0;
     // Sized for the largest texture, not just the 640 x 480 screen.
     std::vector<uint32_t> screenGrabBuffer = std::vector<uint32_t>(kMaxGrabSize * kMaxGrabSize);
+    // Device lights keep their records between frames; a field a light kind
+    // does not set keeps its earlier value.
+    std::array<gfx::Light, 8> lights{};
 };
 
 struct EngineState {
