@@ -3,6 +3,4 @@
 #include "app/startup_parts.h"
 std::unique_ptr<MusicPort> CreateMusicPort() { return nullptr; }
 std::unique_ptr<GraphicsDevice> CreatePlayerDevice(PlatformWindow&, std::string& m) { m = "no device yet"; return nullptr; }
-bool LoadStartupFont(TextureState&, const std::string&, std::string&) { return true; }
-void InitTextureDefaults(TextureState&) {}
 bool OpenPack(PlayerApp&, const std::string&, std::string&) { return true; }

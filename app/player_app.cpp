@@ -61,6 +61,18 @@ void GivePlayingSize(PlayerApp& app) {
     PlaceWindow(app.platformWindow, area.width / 2 - w / 2, area.height / 2 - h / 2, w, h, true);
 }
 
+// Texture builds upload to the device, share the random state and render
+// scenes for "RenderScene" through the frame.
+void AttachTextureBuild(PlayerApp& app) {
+    TextureState& textures = app.engine.textures;
+    textures.device = app.device.get();
+    textures.work.random = &app.engine.random;
+    textures.work.images = &textures.images;
+    textures.work.renderScene = [&app](int scene, int camera, int size, std::vector<uint32_t>& grab) {
+        return RenderSceneToGrab(*app.device, app.engine, MakeFrameHooks(app), scene, camera, size, grab);
+    };
+}
+
 }  // namespace
 
 int StartPlayer(PlayerApp& app) {
@@ -91,6 +103,7 @@ int StartPlayer(PlayerApp& app) {
         return 1;
     }
     InitTextureDefaults(app.engine.textures);
+    AttachTextureBuild(app);
     ReadWindowScheme(app.exeDirectory, 0);  // places only hidden editor windows
     app.packPath = app.exeDirectory + "data.msc";
     if (!OpenPack(app, app.packPath, message)) {

@@ -1,0 +1,10 @@
+#include "app/startup_parts.h"
+
+#include "texture/font.h"
+#include "texture/interpreter.h"
+
+bool LoadStartupFont(TextureState& textures, const std::string& path, std::string& message) {
+    return LoadFontFile(path, textures.font, message);
+}
+
+void InitTextureDefaults(TextureState& textures) { InitTextureSlots(textures); }
