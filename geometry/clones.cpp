@@ -75,15 +75,15 @@ void RepeatTail(const ObjectSlot& source, const ObjectSlot& previous, ObjectSlot
     clone.modifiers.count = static_cast<uint8_t>(count);
 }
 
-void ApplyCloneType(SceneTable& scenes, int scene, int k, int m, const CloneSpec& spec, RandomState& random) {
+void ApplyCloneType(SceneTable& scenes, int scene, int k, int m, const CloneSpec& rule, RandomState& random) {
     const ObjectSlot& source = scenes.Slot(scene, k);
     ObjectSlot& clone = scenes.Slot(scene, m);
     SceneObject& o = clone.object;
     const int16_t* pk = source.object.position;
-    int t = m - k, n = spec.count, c1 = spec.c1;
+    int t = m - k, n = rule.count, c1 = rule.c1;
     int cnt = ModifierCount(source);
     double c, s;
-    switch (spec.type) {
+    switch (rule.type) {
         case 0:
             RingOffsets(c1, 360 * t / (n + 1), c, s);
             o.position[0] = TruncateToInt16(Sgl(Sgl(pk[0] - c) + c1));
@@ -105,7 +105,7 @@ void ApplyCloneType(SceneTable& scenes, int scene, int k, int m, const CloneSpec
         case 3:
         case 4:
         case 5: {
-            int axis = spec.type - 3;
+            int axis = rule.type - 3;
             o.position[axis] = static_cast<int16_t>(pk[axis] + t * c1);
             break;
         }
@@ -126,7 +126,7 @@ void ApplyCloneType(SceneTable& scenes, int scene, int k, int m, const CloneSpec
         case 10:
         case 11:
         case 12:
-            if (cnt < kModifierSlots) clone.modifiers.entries[cnt].type = static_cast<uint8_t>(spec.type + 4);
+            if (cnt < kModifierSlots) clone.modifiers.entries[cnt].type = static_cast<uint8_t>(rule.type + 4);
             SwitchNormalMode(o);
             break;
         case 13:
@@ -156,13 +156,13 @@ void ExpandClones(SceneTable& scenes, int scene, RandomState& random) {
     if (scene < 0 || scene >= kSceneCount) return;
     int count = scenes.objectCount[scene];
     for (int k = 0; k < count; ++k) {
-        const CloneSpec spec = scenes.Slot(scene, k).clone;
-        if (spec.count == 0) continue;
-        SeedRandom(random, static_cast<uint32_t>(static_cast<int32_t>(spec.c2)));
+        const CloneSpec rule = scenes.Slot(scene, k).clone;
+        if (rule.count == 0) continue;
+        SeedRandom(random, static_cast<uint32_t>(static_cast<int32_t>(rule.c2)));
         // Only live slots are rewritten: clones past the scene's last object are dropped.
-        int last = std::min(k + spec.count, count - 1);
-        for (int m = k + 1; m <= last; ++m) CopyIntoClone(scenes.Slot(scene, k), scenes.Slot(scene, m), spec.type);
-        for (int m = k + 1; m <= last; ++m) ApplyCloneType(scenes, scene, k, m, spec, random);
+        int last = std::min(k + rule.count, count - 1);
+        for (int m = k + 1; m <= last; ++m) CopyIntoClone(scenes.Slot(scene, k), scenes.Slot(scene, m), rule.type);
+        for (int m = k + 1; m <= last; ++m) ApplyCloneType(scenes, scene, k, m, rule, random);
     }
 }
 

@@ -200,3 +200,20 @@ TEST(Modifiers, ListsLongerThanTheSlotsAreClamped) {
     ApplyModifiers(*rig.ctx, 0, false, 0, p, 0, 0);
     EXPECT_EQ(p.X, 64);
 }
+
+TEST(Modifiers, RotationConventions) {
+    struct Case { Modifier m; WorkPoint in; double x, y, z; };
+    const Case cases[] = {
+        {Mod(11, 0, 0, 0, 0, 64), Point(0, 1, 0), 0, 0, -1},         // GlobalRotateX
+        {Mod(12, 0, 0, 0, 0, 64), Point(1, 0, 0), 0, 0, -1},         // GlobalRotateY
+        {Mod(13, 0, 0, 0, 0, 64), Point(1, 0, 0), 0, 1, 0},          // GlobalRotateZ
+        {Mod(10, 64, 0, 0, 640, 64), Point(2, 0, 0.5), 1, 1, 0.5},   // RotateZ about its centre
+        {Mod(9, 0, 0, 64, 640, 128), Point(1, 0, 1), -1, 0, 1},      // RotateY by 180° about (0, 0, 1)
+        {Mod(8, 0, 0, 0, 10, 64), Point(0, 1, 0), 0, 1, 0},          // outside the radius
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        WorkPoint p = RunList(rig, {c.m}, c.in);
+        ExpectPoint(p, c.x, c.y, c.z);
+    }
+}

@@ -21,6 +21,9 @@ struct Rig {
         ctx->scenes = &scenes;
         ctx->R = ctx->K = 8;
         ctx->selectionMask.fill(1);
+        // The modifiers and links never touch the grid or the vertex buffer.
+        ctx->grid = {};
+        ctx->mesh.vertices = {};
     }
 
     ObjectSlot& Slot(int object) { return scenes.Slot(0, object); }
