@@ -1,5 +1,6 @@
 #include "app/startup_parts.h"
 
+#include "platform/graphics/gl_device.h"
 #include "texture/font.h"
 #include "texture/interpreter.h"
 
@@ -8,3 +9,7 @@ bool LoadStartupFont(TextureState& textures, const std::string& path, std::strin
 }
 
 void InitTextureDefaults(TextureState& textures) { InitTextureSlots(textures); }
+
+std::unique_ptr<GraphicsDevice> CreatePlayerDevice(PlatformWindow& window, std::string& message) {
+    return CreateGlDevice(window.window, message);
+}
