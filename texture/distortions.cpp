@@ -16,6 +16,8 @@ constexpr double kDegrees314 = 3.14 / 180.0;
 constexpr double kTwirlStep = 3.14 / 128.0;
 // "SinDistort" phase step: 3.14/5760.
 constexpr double kSinStep = 3.14 / 5760.0;
+// Bound for the transform's integer parameters when called outside the 0..255 range.
+constexpr int kRotorLimit = 4096;
 // "Tiling" rotates with the true factor pi/180.
 constexpr double kDegreesExact = 3.14159265358979323846 / 180.0;
 
@@ -76,8 +78,9 @@ void MapShift(TextureWork& work, int stage, int ampX, int offX, int ampY, int of
 
 }  // namespace
 
-void CmdSinDistort(TextureWork& work, const CommandArgs& args) {
+void CmdSinDistort(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     const int n = work.size;
     const int ax = n * args.p[1] / 256;
     const int fx = args.p[2] * 256 / n;
@@ -94,8 +97,9 @@ void CmdSinDistort(TextureWork& work, const CommandArgs& args) {
     }
 }
 
-void CmdTwirl(TextureWork& work, const CommandArgs& args) {
+void CmdTwirl(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     CopyLayerBelow(work);
     const int n = work.size;
     const int cx = n * args.p[1] / 256;
@@ -123,8 +127,9 @@ void CmdTwirl(TextureWork& work, const CommandArgs& args) {
     }
 }
 
-void CmdLenz(TextureWork& work, const CommandArgs& args) {
+void CmdLenz(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     CopyLayerBelow(work);
     const int n = work.size;
     const int cx = n * args.p[1] / 256;
@@ -154,10 +159,14 @@ void RotorZoomTransform(const uint8_t* source, uint8_t* target, int size, int x,
     const int n = size;
     const int h = n / 2;
     if (n < 1) return;
-    const int tx = Trunc(Sgl(Sgl(-(255 - x) * n) / 256));
-    const int ty = Trunc(Sgl(Sgl(-(255 - y) * n) / 256));
-    const int ox = Trunc(Sgl(Sgl((-h - tx) * zoom) / 64));
-    const int oy = Trunc(Sgl(Sgl((-h - ty) * zoom) / 64));
+    // Callers pass 0..255; wider values are limited so that no integer step can overflow.
+    x = Limit(x, -kRotorLimit, kRotorLimit);
+    y = Limit(y, -kRotorLimit, kRotorLimit);
+    zoom = Limit(zoom, -kRotorLimit, kRotorLimit);
+    const int tx = Trunc(Sgl(Sgl(-(255.0 - x) * n) / 256));
+    const int ty = Trunc(Sgl(Sgl(-(255.0 - y) * n) / 256));
+    const int ox = Trunc(Sgl(Sgl(static_cast<double>(-h - tx) * zoom) / 64));
+    const int oy = Trunc(Sgl(Sgl(static_cast<double>(-h - ty) * zoom) / 64));
 
     const double degrees = Sgl(rotation * 1.40625);
     const double theta = Sgl(degrees * kDegrees314);
@@ -188,19 +197,22 @@ void RotorZoomTransform(const uint8_t* source, uint8_t* target, int size, int x,
     }
 }
 
-void CmdRotorZoom(TextureWork& work, const CommandArgs& args) {
+void CmdRotorZoom(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     RotorZoomTransform(work.Below(), work.Output(), work.size, args.p[1], args.p[2], args.p[3], args.p[4],
                        args.p[5], args.p[6]);
 }
 
-void CmdRoll(TextureWork& work, const CommandArgs& args) {
+void CmdRoll(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     RollOutput(work, args.p[1], args.p[2], args.p[3]);
 }
 
-void CmdTiling(TextureWork& work, const CommandArgs& args) {
+void CmdTiling(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     RollOutput(work, args.p[1], args.p[2], 0);
     const int n = work.size;
     const int h = n / 2;
@@ -235,8 +247,9 @@ void CmdTiling(TextureWork& work, const CommandArgs& args) {
     std::memcpy(work.Output(), acc, work.LayerBytes());
 }
 
-void CmdMozaic(TextureWork& work, const CommandArgs& args) {
+void CmdMozaic(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     CopyLayerBelow(work);
     const int n = work.size;
     const int m = args.p[1] + 1;
@@ -246,8 +259,9 @@ void CmdMozaic(TextureWork& work, const CommandArgs& args) {
         for (int x = 0; x < n; ++x) CopyColour(Pixel(out, n, x, y), Pixel(below, n, x * m % n, y * m % n));
 }
 
-void CmdPShift(TextureWork& work, const CommandArgs& args) {
+void CmdPShift(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     const int n = work.size;
     const int total = n * n;
     const uint8_t* below = work.Below();
@@ -265,8 +279,9 @@ void CmdPShift(TextureWork& work, const CommandArgs& args) {
     }
 }
 
-void CmdRadialPShift(TextureWork& work, const CommandArgs& args) {
+void CmdRadialPShift(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     const int n = work.size;
     const int h = n / 2;
     const uint8_t* below = work.Below();
@@ -286,12 +301,14 @@ void CmdRadialPShift(TextureWork& work, const CommandArgs& args) {
     }
 }
 
-void CmdMap2dPShift(TextureWork& work, const CommandArgs& args) {
+void CmdMap2dPShift(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     MapShift(work, args.p[1], args.p[2], 0, args.p[3], 0);
 }
 
-void CmdMap2dPShift2(TextureWork& work, const CommandArgs& args) {
+void CmdMap2dPShift2(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     MapShift(work, args.p[1], args.p[2], args.p[3], args.p[4], args.p[5]);
 }

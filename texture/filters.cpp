@@ -66,8 +66,9 @@ void BlurPass(BlurArea& area, int n, int t, int add, bool motion) {
     }
 }
 
-void BlurCommand(TextureWork& work, const CommandArgs& args, bool motion) {
+void BlurCommand(TextureWork& work, const CommandArgs& given, bool motion) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);  // the working area's depth relies on p1 <= 255
     const int n = work.size;
     BlurArea area = SetUpBlurArea(work);
     for (int t = 0; t < args.p[1]; ++t) BlurPass(area, n, t, args.p[2], motion);
@@ -114,8 +115,9 @@ void CmdBlur(TextureWork& work, const CommandArgs& args) { BlurCommand(work, arg
 
 void CmdMotionBlur(TextureWork& work, const CommandArgs& args) { BlurCommand(work, args, true); }
 
-void CmdRadialBlur(TextureWork& work, const CommandArgs& args) {
+void CmdRadialBlur(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     CopyLayerBelow(work);
     const int n = work.size;
     const int h = n / 2;
@@ -191,8 +193,9 @@ void CmdEmboss(TextureWork& work, const CommandArgs&) {
     });
 }
 
-void CmdMixer(TextureWork& work, const CommandArgs& args) {
+void CmdMixer(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     const int n = work.size;
     const uint8_t* first = work.Layer(SourceStage(work, args.p[1]));
     const uint8_t* second = work.Layer(SourceStage(work, args.p[2]));
@@ -221,8 +224,9 @@ void CmdMixer(TextureWork& work, const CommandArgs& args) {
     }
 }
 
-void CmdCrossFade(TextureWork& work, const CommandArgs& args) {
+void CmdCrossFade(TextureWork& work, const CommandArgs& given) {
     if (!LayersReady(work)) return;
+    const CommandArgs args = LimitParameters(given);
     CopyLayerBelow(work);
     const int n = work.size;
     const int w = (n * args.p[1] / 256) / 2;

@@ -19,6 +19,14 @@ inline int SourceStage(const TextureWork& work, int stage) {
     return stage;
 }
 
+// The parameters with p[1..7] limited to 0..255, the range every command is built
+// for, so that a caller that skips the interpreter's hand-over stays safe.
+inline CommandArgs LimitParameters(const CommandArgs& given) {
+    CommandArgs args = given;
+    for (int i = 1; i <= 7; ++i) args.p[i] = args.p[i] < 0 ? 0 : (args.p[i] > 255 ? 255 : args.p[i]);
+    return args;
+}
+
 // Wrap: add or subtract n until the value lies in 0..n-1.
 inline int Wrap(int v, int n) {
     int r = v % n;

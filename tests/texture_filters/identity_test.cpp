@@ -64,7 +64,7 @@ TEST(TextureIdentity, EveryCommandStaysInsideTheLayersAtAnySize) {
                                      CmdMedian,     CmdDilate,      CmdErode,     CmdEdge,         CmdEmboss,
                                      CmdMixer,      CmdCrossFade};
     for (int n : {1, 2, 3, 5, 16}) {
-        for (int value : {0, 1, 3, 128, 255}) {
+        for (int value : {-7, 0, 1, 3, 128, 255, 1000}) {
             for (CommandKernel kernel : kernels) {
                 TextureWork work = MakeWork(n, 1);
                 CommandArgs args = Args({value, value, value, value, value, value, value});
