@@ -216,3 +216,22 @@ TEST(ProgramText, WriterMarksUnknownStagesAndRefusesUnreadableNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramText, HeaderAloneLeavesTheStagesAlone) {
+    auto state = NewTextureState();
+    MakeCurrent(*state, 8);
+    state->stageCount = 1;
+    const std::string text = Program(512, 0, "hdr", "Blur(1,2);\n");
+    ProgramReadResult r = ReadTextureHeader(*state, text);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(state->textureSize, 512);
+    EXPECT_EQ(state->slots[8].size, 512);
+    EXPECT_STREQ(state->slots[8].name, "hdr");
+    EXPECT_EQ(state->stageCount, 1);
+    EXPECT_EQ(state->slots[8].program[1].command, 0);
+    EXPECT_EQ(text.substr(r.end, 5), "Blur(");
+}
+
+}  // namespace
