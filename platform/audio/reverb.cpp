@@ -50,8 +50,7 @@ void SetReverbParams(Reverb& r, const ReverbParams& params) {
             // Loop gains that make the tail fall 60 dB in the reverb time at low frequencies and in
             // ratio * time at the top of the band; the in-loop one-pole low-pass bridges the two.
             double low = std::pow(10.0, -3.0 * delay / seconds);
-            double high = std::pow(10.0, -3.0 * delay / (seconds * p.highFreqRatio));
-            double ratio = high / low;
+            double ratio = std::pow(10.0, -3.0 * delay / seconds * (1.0 / p.highFreqRatio - 1.0));
             c.feedback = static_cast<float>(low);
             c.damping = static_cast<float>((1.0 - ratio) / (1.0 + ratio));
             if (side == 0) energy += 1.0 / (1.0 - low * low);
