@@ -103,11 +103,11 @@ RenderedAudio RenderModuleBytes(const std::vector<uint8_t>& bytes, const RenderO
     while (audio.samples.size() / 2 < limit) {
         size_t want = std::min(kRenderBlock, limit - audio.samples.size() / 2);
         size_t got = RenderFrames(*mod, options.reverb ? &reverb : nullptr, audio.sampleRate, block.data(), want);
-        LimitSamples(block.data(), 2 * got);
         for (size_t i = 0; i < 2 * got; ++i) {
             audio.peak = std::max(audio.peak, std::fabs(block[i]));
             sumSquares += static_cast<double>(block[i]) * block[i];
         }
+        LimitSamples(block.data(), 2 * got);
         audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + 2 * got);
         if (got < want) break;
     }

@@ -48,8 +48,8 @@ struct RenderedAudio {
     int sampleRate = 44100;
     std::vector<float> samples;  // interleaved stereo, limited to +-1
     ModuleInfo info;
-    float peak = 0.0f;  // of the limited output
-    double rms = 0.0;   // over both channels
+    float peak = 0.0f;  // before limiting: above 1 means the output clipped
+    double rms = 0.0;   // over both channels, before limiting
     double Seconds() const { return sampleRate > 0 ? samples.size() / 2.0 / sampleRate : 0.0; }
 };
 
