@@ -1,0 +1,82 @@
+// Writes the twelve music modules into the directory given on the command line.
+// Each track is rendered once through the decoder and its global volume set so that
+// all tracks play at the same loudness with their peaks below full scale.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/music/composer.h"
+#include "assets/music/track_titles.h"
+#include "platform/audio/module_render.h"
+
+namespace {
+
+constexpr double kTargetRms = 0.13;   // about -17.7 dBFS
+constexpr double kPeakLimit = 0.85;   // about -1.4 dBFS
+constexpr int kMeasureRate = 44100;
+
+RenderedAudio Measure(const it::Module& m) {
+    RenderOptions o;
+    o.sampleRate = kMeasureRate;
+    o.reverb = true;
+    return RenderModuleBytes(it::WriteModule(m), o);
+}
+
+// Scales the module's global volume to the target loudness, lowering it further if a peak
+// would come too close to full scale; the mixing volume takes over above global volume 128.
+bool Normalise(it::Module& m, double& rms, double& peak) {
+    for (int pass = 0; pass < 4; ++pass) {
+        RenderedAudio a = Measure(m);
+        if (!a.ok || a.rms <= 0.0) return false;
+        rms = a.rms;
+        peak = a.peak;
+        double gain = kTargetRms / a.rms;
+        if (a.peak * gain > kPeakLimit) gain = kPeakLimit / a.peak;
+        if (pass > 0 && std::fabs(20.0 * std::log10(gain)) < 0.25 && a.peak <= kPeakLimit) return true;
+        int volume = static_cast<int>(std::lround(m.globalVolume * gain));
+        if (volume > 128) {
+            m.mixVolume = std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0)));
+            volume = 128;
+        }
+        m.globalVolume = std::max(1, volume);
+    }
+    RenderedAudio a = Measure(m);
+    rms = a.rms;
+    peak = a.peak;
+    return a.ok && a.peak <= kPeakLimit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-music OUTPUT_DIRECTORY\n");
+        return 2;
+    }
+    std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (int i = 0; i < kTrackCount; ++i) {
+        it::Module m = music::ComposeTrack(music::TrackStyleFor(i), kTrackTitles[i]);
+        double rms = 0.0, peak = 0.0;
+        if (!Normalise(m, rms, peak)) {
+            std::fprintf(stderr, "make-music: track %d (%s) does not render\n", i, kTrackTitles[i]);
+            return 1;
+        }
+        std::vector<uint8_t> bytes = it::WriteModule(m);
+        std::filesystem::path path = dir / (std::string(kTrackTitles[i]) + ".it");
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "make-music: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        ModuleInfo info = InspectModule(bytes);
+        std::printf("%-16s %6.1f s  %4d KB  rms %5.1f dB  peak %5.1f dB  gv %d mv %d\n", kTrackTitles[i],
+                    info.durationSeconds, static_cast<int>(bytes.size() / 1024), 20 * std::log10(rms),
+                    20 * std::log10(peak), m.globalVolume, m.mixVolume);
+    }
+    return 0;
+}

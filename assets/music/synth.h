@@ -1,0 +1,25 @@
+#pragma once
+// Sample synthesis for the composed tracks: drums from noise and pitched sweeps,
+// and tonal voices whose note C-5 sounds at middle C. Tonal loops hold a whole
+// number of cycles of every partial, so they loop without a click.
+#include <cstdint>
+#include <vector>
+
+#include "assets/music/it_writer.h"
+
+namespace music {
+
+enum class Voice {
+    Kick, Snare, Clap, ClosedHat, OpenHat, Tom,  // drums, one-shot, rate 44100, played at C-5
+    SawBass, SquareBass, SubBass,                // looped basses
+    SawLead, SquareLead, SoftLead,               // looped leads
+    SuperSawPad, WarmPad, GlassPad,              // long detuned loops
+    Pluck, Bell, Mallet,                         // one-shot pitched
+};
+
+// The sample for a voice; deterministic (its own fixed noise seed).
+it::Sample SynthesizeVoice(Voice v);
+bool IsDrum(Voice v);
+bool IsOneShot(Voice v);
+
+}  // namespace music
