@@ -6,9 +6,10 @@
 #include <string>
 
 #include "app/music_port.h"
+#include "assets/music/track_titles.h"
 #include "geometry/scene.h"
 
-constexpr int kTrackCount = 12;
+
 constexpr int kPlayerScene = 25;
 constexpr int kPlaylistScene = 21;
 constexpr int kTrackTextureBase = 73;

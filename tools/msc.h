@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/exe_directory.h"
+
 // A subcommand receives the arguments after its own name and returns the exit code.
 using SubcommandFunction = int (*)(const std::vector<std::string>& args);
 
@@ -14,9 +16,9 @@ struct Subcommand {
 };
 
 int MscTexture(const std::vector<std::string>& args);
+int MscMusicCommand(const std::vector<std::string>& args);
 
 // Helpers (tools/msc_util.cpp).
-std::string ExecutableDirectory();  // with its trailing "/"
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error);
 // Writes an RGBA PNG from pixels stored B, G, R, A, row 0 first (the top row).

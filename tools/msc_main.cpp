@@ -11,6 +11,7 @@ namespace {
 const Subcommand kSubcommands[] = {
     {"texture", MscTexture,
      "texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] [--image NAME=FILE.tga]..."},
+    {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
 };
 
 void PrintUsage(FILE* out) {

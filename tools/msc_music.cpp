@@ -1,5 +1,9 @@
 #include "tools/msc_music.h"
 
+#include <vector>
+
+#include "tools/msc.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,4 +60,12 @@ int MscMusic(int argc, char** argv) {
     std::printf("%s: %.2f s (module %.2f s), %d channels, peak %.1f dBFS, RMS %.1f dBFS\n", input.c_str(),
                 audio.Seconds(), audio.info.durationSeconds, audio.info.channels, Db(audio.peak), Db(audio.rms));
     return 0;
+}
+
+int MscMusicCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> words{"music"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    return MscMusic(static_cast<int>(argv.size()), argv.data());
 }

@@ -173,10 +173,3 @@ void ShowMessage(const std::string& caption, const std::string& text, bool error
                                  text.c_str(), nullptr);
 }
 
-std::string ExecutableDirectory() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "./";
-    std::string dir(path, static_cast<size_t>(n));
-    return dir.substr(0, dir.find_last_of('/') + 1);
-}

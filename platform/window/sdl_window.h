@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exe_directory.h"
 #include "platform/window/window_message.h"
 
 struct SDL_Window;
@@ -45,6 +46,3 @@ void SleepMilliseconds(int ms);
 
 // A message box (when a display is available) and the same text on stderr.
 void ShowMessage(const std::string& caption, const std::string& text, bool error);
-
-// The directory of the running executable, with its trailing '/'.
-std::string ExecutableDirectory();
