@@ -13,3 +13,8 @@ void CmdAdjustColor(TextureWork& work, const CommandArgs& args);
 void CmdSinColor(TextureWork& work, const CommandArgs& args);
 void CmdEmpty(TextureWork& work, const CommandArgs& args);
 void CmdLoadTGA(TextureWork& work, const CommandArgs& args);
+
+#include <array>
+
+// The 256-entry hue table of "AdjustColor".
+const std::array<double, 256>& AdjustColorHueTable();

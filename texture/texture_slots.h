@@ -42,6 +42,7 @@ struct TextureState {
     int shownStage = 0;
     int fullBuild = 1;
     TextureWork work;
+    RandomState random;  // used when work.random is not pointed at a shared state
     FontBuffer font;
     ImageRegistry images;
     GraphicsDevice* device = nullptr;  // receives uploads when attached

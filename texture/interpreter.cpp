@@ -1,0 +1,174 @@
+#include "texture/interpreter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics_device.h"
+#include "texture/catalogue.h"
+
+namespace {
+
+int ClampByte(int v) { return std::clamp(v, 0, 255); }
+
+// "Map2dPShift", "Map2dPShift2" and "Mixer" read earlier stages by number: the
+// number is raised to at least 1, then lowered to at most stageCount - 1, so
+// at stage 1 it names the empty start layer 0.
+int ClampSourceStage(int p, int stageCount) {
+    p = std::max(p, 1);
+    return std::min(p, stageCount - 1);
+}
+
+bool LayersReady(const TextureState& state) {
+    const TextureWork& w = state.work;
+    return w.size == state.textureSize && state.stageCount >= 1 && state.stageCount < w.layerCount &&
+           w.layers.size() >= static_cast<size_t>(w.layerCount) * w.LayerBytes();
+}
+
+}  // namespace
+
+void InitTextureSlots(TextureState& state) {
+    for (int i = 0; i < kTextureSlotCount; ++i) {
+        Texture& t = state.slots[i];
+        t.type = TextureNormal;
+        t.size = i < 254 ? kDefaultTextureSize : 0;
+        t.programLength = i < 254 ? 1 : 0;
+    }
+    state.currentTexture = 0;
+    state.textureSize = kDefaultTextureSize;
+    state.stageCount = 1;
+    state.shownStage = 0;
+    state.fullBuild = 1;
+}
+
+bool MakeCurrent(TextureState& state, int slot) {
+    if (slot < 0 || slot >= kTextureSlotCount) return false;
+    Texture& leaving = state.slots[state.currentTexture];
+    leaving.size = state.textureSize;
+    leaving.programLength = state.stageCount;
+    state.currentTexture = slot;
+    state.textureSize = state.slots[slot].size;
+    state.stageCount = state.slots[slot].programLength;
+    return true;
+}
+
+bool CheckProgramFits(int slot, int size, int programLength, std::string& error) {
+    if (size < 1 || size > kMaxTextureSize) {
+        error = "texture slot " + std::to_string(slot) + ": size " + std::to_string(size) +
+                " is outside 1..1024";
+        return false;
+    }
+    if (programLength < 1 || programLength > kProgramRecords) {
+        error = "texture slot " + std::to_string(slot) + ": program length " + std::to_string(programLength) +
+                " is outside 1..255";
+        return false;
+    }
+    long long need = (static_cast<long long>(programLength) + 1) * size * size * 4;
+    if (need > kLayerStackBytes) {
+        error = "texture slot " + std::to_string(slot) + ": " + std::to_string(programLength - 1) +
+                " stages at size " + std::to_string(size) + " need " + std::to_string(need) +
+                " bytes of layers, more than the 95805696 available";
+        return false;
+    }
+    return true;
+}
+
+bool PrepareLayers(TextureState& state, std::string& error) {
+    if (!CheckProgramFits(state.currentTexture, state.textureSize, state.stageCount, error)) return false;
+    TextureWork& w = state.work;
+    w.size = state.textureSize;
+    w.layerCount = state.stageCount + 1;
+    w.layers.assign(static_cast<size_t>(w.layerCount) * w.LayerBytes(), 0);
+    w.stageCount = 1;
+    if (!w.random) w.random = &state.random;
+    w.font = &state.font;
+    w.images = &state.images;
+    return true;
+}
+
+void RunCommand(TextureState& state, int command) {
+    if (command < 0 || command >= kCommandRows) return;
+    if (IsHeaderRow(command)) return;
+    if (IsAnimationCommand(command) && state.fullBuild == 1) return;
+    if (!LayersReady(state)) return;
+
+    const CommandDescriptor& row = CommandCatalogue()[command];
+    Texture& slot = state.slots[state.currentTexture];
+    const int stage = state.stageCount;
+    TextureCommand* record = stage < kProgramRecords ? &slot.program[stage] : nullptr;
+
+    CommandArgs args;
+    for (int i = 1; i <= row.paramCount; ++i) args.p[i] = record ? ClampByte(record->params[i - 1]) : 0;
+
+    const char* name = row.name;
+    if (!std::strcmp(name, "Map2dPShift") || !std::strcmp(name, "Map2dPShift2")) {
+        args.p[1] = ClampSourceStage(args.p[1], stage);
+        if (record) record->params[0] = args.p[1];
+    } else if (!std::strcmp(name, "Mixer")) {
+        args.p[1] = ClampSourceStage(args.p[1], stage);
+        args.p[2] = ClampSourceStage(args.p[2], stage);
+        if (record) {
+            record->params[0] = args.p[1];
+            record->params[1] = args.p[2];
+        }
+    }
+
+    // Text fields from content may lack their terminator: hand over bounded copies.
+    char text[sizeof(TextureCommand::text) + 1] = {};
+    if (record) std::memcpy(text, record->text, sizeof record->text);
+    char slotName[sizeof(Texture::name) + 1] = {};
+    std::memcpy(slotName, slot.name, sizeof slot.name);
+    args.text = text;
+    args.name = slotName;
+
+    state.work.stageCount = stage;
+    if (CommandKernel kernel = KernelFor(command)) kernel(state.work, args);
+}
+
+void UploadTexture(TextureState& state) {
+    Texture& slot = state.slots[state.currentTexture];
+    if (slot.type != TextureNormal) return;
+    TextureWork& w = state.work;
+    const int n = state.textureSize;
+    if (w.size != n || state.shownStage < 0 || state.shownStage >= w.layerCount) return;
+    const uint8_t* layer = w.Layer(state.shownStage);
+    slot.pixels.assign(layer, layer + w.LayerBytes());
+
+    if (!state.device) return;
+    GraphicsDevice& device = *state.device;
+    const int slotIndex = state.currentTexture;
+    gfx::LockedRect rect = device.LockTexture(slotIndex);
+    if (!rect.bits) return;
+    // A device texture of another edge (not yet recreated) receives the overlap only.
+    const int edge = std::min(n, device.TextureSize(slotIndex));
+    for (int r = 0; r < edge; ++r)
+        std::memcpy(rect.bits + static_cast<size_t>(r) * rect.pitch, layer + static_cast<size_t>(r) * n * 4,
+                    static_cast<size_t>(edge) * 4);
+    device.UnlockTexture(slotIndex);
+}
+
+bool RunProgram(TextureState& state, std::string& error) {
+    if (state.fullBuild != 1) return true;
+    if (!PrepareLayers(state, error)) return false;
+    TextureWork& w = state.work;
+    const int n = state.stageCount;
+    Texture& slot = state.slots[state.currentTexture];
+    state.stageCount = 1;  // layers 0 and 1 start cleared (PrepareLayers zeroed them)
+    for (int i = 1; i <= n - 1; ++i) {
+        RunCommand(state, slot.program[i].command);
+        state.shownStage = i;
+        UploadTexture(state);
+        std::memcpy(w.Layer(i + 1), w.Layer(i), w.LayerBytes());
+        state.stageCount = i + 1;
+    }
+    state.stageCount = n;
+    return true;
+}
+
+bool BuildTextureSlot(TextureState& state, int slot, std::string& error) {
+    if (!MakeCurrent(state, slot)) {
+        error = "texture slot " + std::to_string(slot) + " is outside 0..255";
+        return false;
+    }
+    if (state.stageCount <= 1) return true;
+    return RunProgram(state, error);
+}

@@ -1,0 +1,191 @@
+#include "texture/program_text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "platform/graphics_device.h"
+#include "texture/catalogue.h"
+
+namespace {
+
+constexpr size_t kNpos = std::string_view::npos;
+constexpr int kMaxStages = kProgramRecords - 1;  // records 1..254
+
+// Position after the next occurrence of `what` from `pos`, or the end of the text.
+size_t PastNext(std::string_view text, size_t pos, std::string_view what) {
+    size_t at = pos < text.size() ? text.find(what, pos) : kNpos;
+    return at == kNpos ? text.size() : at + what.size();
+}
+
+bool StartsWith(std::string_view text, size_t pos, std::string_view what) {
+    return pos <= text.size() && text.substr(pos).starts_with(what);
+}
+
+// Rows 1..60 match when the line begins with the name directly followed by "(";
+// the sentinel "end" matches on its letters alone. Returns kUnknownCommand when
+// nothing matches.
+int MatchCommand(std::string_view text, size_t pos, size_t& nameLength) {
+    const auto& rows = CommandCatalogue();
+    for (int k = 1; k < kCommandRows; ++k) {
+        std::string_view name = rows[k].name;
+        if (StartsWith(text, pos, name) && pos + name.size() < text.size() && text[pos + name.size()] == '(') {
+            nameLength = name.size();
+            return k;
+        }
+    }
+    if (StartsWith(text, pos, rows[kSentinelRow].name)) {
+        nameLength = 3;
+        return kSentinelRow;
+    }
+    nameLength = 0;
+    return kUnknownCommand;
+}
+
+template <size_t N>
+void CopyField(char (&field)[N], std::string_view value) {
+    std::memset(field, 0, N);
+    std::memcpy(field, value.data(), std::min(value.size(), N - 1));
+}
+
+void RecreateDeviceTexture(TextureState& state, int type, int size) {
+    if (!state.device || (type != TextureNormal && type != TextureRenderTarget)) return;
+    if (size < 1 || size > 1024) return;
+    state.device->CreateTexture(state.currentTexture, size,
+                                type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);
+}
+
+ProgramReadResult Refuse(TextureState& state, std::string message) {
+    state.stageCount = 1;
+    ProgramReadResult r;
+    r.ok = false;
+    r.error = "texture slot " + std::to_string(state.currentTexture) + ": " + std::move(message);
+    return r;
+}
+
+}  // namespace
+
+int ReadNumber(std::string_view text, size_t pos) {
+    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    long long value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = std::min<long long>(value * 10 + (text[pos++] - '0'), static_cast<long long>(INT_MAX) + 1);
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start,
+                                     const ProgramWarning& warn) {
+    Texture& slot = state.slots[state.currentTexture];
+    const size_t tsize = start < text.size() ? text.find("tsize=", start) : kNpos;
+    if (tsize == kNpos) return Refuse(state, "program text has no \"tsize=\"");
+    const size_t ttype = text.find("ttype=", tsize);
+    if (ttype == kNpos) return Refuse(state, "program text has no \"ttype=\"");
+    const size_t tname = text.find("tname=", ttype);
+    if (tname == kNpos) return Refuse(state, "program text has no \"tname=\"");
+    const size_t nameEnd = text.find(';', tname + 6);
+    if (nameEnd == kNpos) return Refuse(state, "program text has no \";\" after \"tname=\"");
+
+    const int size = ReadNumber(text, tsize + 6);
+    const int type = ReadNumber(text, ttype + 6);
+    state.textureSize = size;
+    slot.type = type;
+    CopyField(slot.name, text.substr(tname + 6, nameEnd - (tname + 6)));
+    RecreateDeviceTexture(state, type, size);
+    slot.size = size;
+
+    size_t pos = nameEnd + 2;  // past the ";" and the line feed
+    bool complete = false;
+    while (pos < text.size()) {
+        size_t nameLength = 0;
+        const int command = MatchCommand(text, pos, nameLength);
+        if (command == kSentinelRow) {
+            pos = std::min(text.size(), pos + 4);
+            complete = true;
+            break;
+        }
+        if (state.stageCount < 1) return Refuse(state, "stage count below 1 before reading");
+        if (state.stageCount > kMaxStages) return Refuse(state, "program holds more than 254 stages");
+        if (command == kUnknownCommand && warn) warn("unknown command", state.stageCount);
+
+        TextureCommand& record = slot.program[state.stageCount];
+        record = TextureCommand{};
+        record.command = command;
+        pos += nameLength;
+        const int count = command < kCommandRows ? CommandCatalogue()[command].paramCount : 0;
+        if (count > 0) {
+            pos = PastNext(text, pos, "(");
+            for (int i = 0; i < count; ++i) {
+                record.params[i] = ReadNumber(text, pos);
+                if (i + 1 < count) pos = PastNext(text, pos, ",");
+            }
+        }
+        if (command == kDrwTxtCommand) {
+            pos = PastNext(text, pos, ",");
+            size_t close = text.find(')', pos);
+            if (close == kNpos) close = text.size();
+            CopyField(record.text, text.substr(pos, close - pos));
+        }
+        ++state.stageCount;
+        pos = PastNext(text, pos, ";") + 1;  // past the ";" and the line feed
+    }
+    ProgramReadResult r;
+    r.complete = complete;
+    r.end = std::min(pos, text.size());
+    return r;
+}
+
+namespace {
+
+bool Writable(std::string_view value, std::string_view forbidden) {
+    return value.find_first_of(forbidden) == kNpos && value.find("end") == kNpos;
+}
+
+std::string_view FieldText(const char* field, size_t capacity) {
+    return std::string_view(field, strnlen(field, capacity));
+}
+
+}  // namespace
+
+bool WriteTextureProgram(const Texture& slot, std::string& out, std::string& error) {
+    const std::string_view name = FieldText(slot.name, sizeof slot.name);
+    if (!Writable(name, ";\n")) {
+        error = "texture name \"" + std::string(name) + "\" holds \";\", a line feed or the letters \"end\"";
+        return false;
+    }
+    const int stages = std::clamp(slot.programLength - 1, 0, kMaxStages);
+    std::string s = "texture generation log\ntsize=" + std::to_string(slot.size) + ";\nttype=" +
+                    std::to_string(slot.type) + ";\ntname=" + std::string(name) + ";\n";
+    const auto& rows = CommandCatalogue();
+    for (int i = 1; i <= stages; ++i) {
+        const TextureCommand& c = slot.program[i];
+        if (c.command < 1 || c.command >= kCommandRows || c.command == kSentinelRow) {
+            s += "Unknown();\n";
+            continue;
+        }
+        const CommandDescriptor& row = rows[c.command];
+        s += row.name;
+        s += '(';
+        for (int p = 0; p < row.paramCount; ++p) {
+            if (p > 0) s += ',';
+            s += std::to_string(c.params[p]);
+        }
+        if (std::strcmp(row.name, "DrwTxt") == 0) {
+            const std::string_view text = FieldText(c.text, sizeof c.text);
+            if (!Writable(text, ");\n")) {
+                error = "stage " + std::to_string(i) + ": text \"" + std::string(text) +
+                        "\" holds \")\", \";\", a line feed or the letters \"end\"";
+                return false;
+            }
+            s += ',';
+            s += text;
+        }
+        s += ");\n";
+    }
+    s += "end\n";
+    out = std::move(s);
+    return true;
+}
