@@ -53,7 +53,7 @@ void ReadFieldLine(std::string_view text, size_t& pos, int line, SceneObject* ob
 }
 
 bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
-    const size_t at = pos;
+    const size_t at = SkipSpace(text, pos);
     const int n = ReadListValue(text, pos);
     if (n < 0 || n > 255)
         return Fail(text, at, "scene " + std::to_string(scene) + " has " + std::to_string(n) +
@@ -69,7 +69,7 @@ bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int
 
 bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
     for (int k = 0; k < scenes.objectCount[scene]; ++k) {
-        const size_t at = pos;
+        const size_t at = SkipSpace(text, pos);
         const int m = ReadListValue(text, pos);
         if (m < 0 || m > kModifierSlots)
             return Fail(text, at, "object " + std::to_string(k) + " of scene " + std::to_string(scene) + " has " +
@@ -106,7 +106,7 @@ void ReadCloneLines(std::string_view text, size_t pos, SceneTable& scenes) {
 bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, PackContent& content,
                          PackError& error) {
     SceneTable& scenes = content.scenes;
-    const size_t at = pos;
+    const size_t at = SkipSpace(text, pos);
     const int sceneCount = ReadListValue(text, pos);
     if (sceneCount < 1 || sceneCount > kSceneCount)
         return Fail(text, at, "scene count " + std::to_string(sceneCount) + " (1 to 64 allowed)", error);

@@ -78,7 +78,10 @@ bool ReadPack(const std::string& path, const std::string& fontDirectory, const E
         return false;
     }
     font = engine.textures.font;
-    return LoadFontFile(fontDirectory + content.fontName, font, error);
+    std::string fontError;
+    if (LoadFontFile(fontDirectory + content.fontName, font, fontError)) return true;
+    error = path + ": font line: " + fontError;
+    return false;
 }
 
 void CommitPack(PackContent& content, const FontBuffer& font, EngineState& engine) {

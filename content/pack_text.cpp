@@ -11,6 +11,11 @@ int ReadListValue(std::string_view text, size_t& pos) {
     return value;
 }
 
+size_t SkipSpace(std::string_view text, size_t pos) {
+    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+    return pos;
+}
+
 size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_t limit) {
     if (from >= text.size()) return kNotFound;
     const size_t at = text.find(what, from);

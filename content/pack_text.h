@@ -11,6 +11,9 @@ constexpr size_t kNotFound = std::string_view::npos;
 // the next comma, or to the end of the text when no comma follows.
 int ReadListValue(std::string_view text, size_t& pos);
 
+// The position of the first character at or after `pos` that is not white space.
+size_t SkipSpace(std::string_view text, size_t pos);
+
 // Position of `what` at or after `from` (and before `limit`), or kNotFound.
 size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_t limit = kNotFound);
 
