@@ -12,14 +12,15 @@ namespace {
 
 using D = CommandDescriptor;
 
-const D kHeader(const char* name) { return D{name, 0, {}, {}}; }
+constexpr D kHeader(const char* name) { return D{name, 0, {}, {}}; }
 
 // The seven animation commands share one shape: seven parameters "1".."7" at 128.
-const D kAnimSeven(const char* name) {
+constexpr D kAnimSeven(const char* name) {
     return D{name, 7, {"1", "2", "3", "4", "5", "6", "7"}, {128, 128, 128, 128, 128, 128, 128}};
 }
 
-const std::array<CommandDescriptor, kCommandRows + 1> kCatalogue = {{
+// Constant-initialised, so it is usable from other static initialisers.
+constexpr std::array<CommandDescriptor, kCommandRows + 1> kCatalogue = {{
     kHeader("::Generators"),
     {"Cells", 4, {"alfa", "density", "brightness", "complexity"}, {166, 233, 166, 233}},
     {"Plasm", 4, {"freq x", "disp x", "freq y", "disp y"}, {255, 0, 255, 0}},
@@ -88,7 +89,7 @@ const std::array<CommandDescriptor, kCommandRows + 1> kCatalogue = {{
 // happens here, so their kernel leaves the output layer as it is.
 void CmdAnimation(TextureWork&, const CommandArgs&) {}
 
-const std::array<CommandKernel, kCommandRows> kKernels = {
+constexpr std::array<CommandKernel, kCommandRows> kKernels = {
     nullptr,         CmdCells,       CmdPlasm,        CmdChessField,     CmdMandelbrot, CmdJulia,
     CmdList,         CmdClouds,      CmdLGradient,    CmdRenderScene,    nullptr,       CmdBox,
     CmdCircle,       CmdAddParticle, CmdAddSprite,    CmdDrwTxt,         nullptr,       CmdSolidFill,

@@ -15,7 +15,7 @@ constexpr int kB = 0, kG = 1, kR = 2, kA = 3;
 size_t PixelCount(const TextureWork& work) { return static_cast<size_t>(work.size) * work.size; }
 
 // The AdjustColor hue table: six segments of 42 entries (the last one 46).
-std::array<double, 256> MakeHueTable() {
+constexpr std::array<double, 256> MakeHueTable() {
     std::array<double, 256> h{};
     for (int i = 0; i < 256; ++i) {
         if (i < 42) h[i] = 0;
@@ -27,7 +27,7 @@ std::array<double, 256> MakeHueTable() {
     return h;
 }
 
-const std::array<double, 256> kHue = MakeHueTable();
+constexpr std::array<double, 256> kHue = MakeHueTable();
 
 // Clamp to 0..255, then truncate toward zero.
 uint8_t LimitByte(double v) {

@@ -77,8 +77,7 @@ int ReadNumber(std::string_view text, size_t pos) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start,
-                                     const ProgramWarning& warn) {
+ProgramReadResult ReadTextureHeader(TextureState& state, std::string_view text, size_t start) {
     Texture& slot = state.slots[state.currentTexture];
     const size_t tsize = start < text.size() ? text.find("tsize=", start) : kNpos;
     if (tsize == kNpos) return Refuse(state, "program text has no \"tsize=\"");
@@ -96,8 +95,17 @@ ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text,
     CopyField(slot.name, text.substr(tname + 6, nameEnd - (tname + 6)));
     RecreateDeviceTexture(state, type, size);
     slot.size = size;
+    ProgramReadResult r;
+    r.end = std::min(text.size(), nameEnd + 2);  // past the ";" and the line feed
+    return r;
+}
 
-    size_t pos = nameEnd + 2;  // past the ";" and the line feed
+ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start,
+                                     const ProgramWarning& warn) {
+    ProgramReadResult header = ReadTextureHeader(state, text, start);
+    if (!header.ok) return header;
+    Texture& slot = state.slots[state.currentTexture];
+    size_t pos = header.end;
     bool complete = false;
     while (pos < text.size()) {
         size_t nameLength = 0;

@@ -28,6 +28,11 @@ struct ProgramReadResult {
     size_t end = 0;         // position just past the "end" line (or the end of the text)
 };
 
+// Reads the "tsize=", "ttype=" and "tname=" lines alone (an entry without
+// stages): sets textureSize, the slot's type, name and size and recreates the
+// device texture as ReadTextureProgram does; end is the first stage line.
+ProgramReadResult ReadTextureHeader(TextureState& state, std::string_view text, size_t start = 0);
+
 // Reads one program, starting the search for "tsize=" at `start`, into the
 // current texture: sets textureSize, the slot's type, name and size, recreates
 // the device texture for types 0 and 1 (when a device is attached and the size

@@ -1,0 +1,23 @@
+#pragma once
+// The content authors' tool: shared declarations of its subcommands and helpers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A subcommand receives the arguments after its own name and returns the exit code.
+using SubcommandFunction = int (*)(const std::vector<std::string>& args);
+
+struct Subcommand {
+    const char* name;
+    SubcommandFunction run;
+    const char* usage;
+};
+
+int MscTexture(const std::vector<std::string>& args);
+
+// Helpers (tools/msc_util.cpp).
+std::string ExecutableDirectory();  // with its trailing "/"
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error);
+// Writes an RGBA PNG from pixels stored B, G, R, A, row 0 first (the top row).
+bool WritePngFromBgra(const std::string& path, int width, int height, const uint8_t* bgra, std::string& error);

@@ -1,0 +1,33 @@
+// msc: command-line tool for content authors. Usage: msc SUBCOMMAND [ARGS...]
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/msc.h"
+
+namespace {
+
+const Subcommand kSubcommands[] = {
+    {"texture", MscTexture,
+     "texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] [--image NAME=FILE.tga]..."},
+};
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out, "usage: msc SUBCOMMAND [ARGS...]\n");
+    for (const Subcommand& s : kSubcommands) std::fprintf(out, "  msc %s\n", s.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Subcommand& s : kSubcommands) {
+        if (std::strcmp(argv[1], s.name) == 0) return s.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "msc: unknown subcommand \"%s\" (try msc --help)\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,59 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "tools/msc.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+std::string ExecutableDirectory() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "./";
+    std::string path(buffer, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        error = "cannot open " + path;
+        return false;
+    }
+    bytes.clear();
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, got);
+    if (std::ferror(f.get())) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!f || std::fwrite(data, 1, size, f.get()) != size) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool WritePngFromBgra(const std::string& path, int width, int height, const uint8_t* bgra, std::string& error) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i + 0] = bgra[i + 2];
+        rgba[i + 1] = bgra[i + 1];
+        rgba[i + 2] = bgra[i + 0];
+        rgba[i + 3] = bgra[i + 3];
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
