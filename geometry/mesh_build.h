@@ -50,4 +50,18 @@ struct MeshBuildContext {
     MeshBuffer mesh;
     // Generator state that lives from object to object (the tilted loft).
     double loftTilt[4] = {};
+    // The work point survives from point to point and object to object: kinds
+    // without a generator keep the values the previous point left in it.
+    WorkPoint point;
 };
+
+// Builds the current object of the current scene into ctx.mesh and sets its
+// vertex and triangle counts.
+void BuildObjectMesh(MeshBuildContext& ctx);
+
+// Fills ctx.grid with the positions, texture coordinates and normals of the
+// current object (for cube kinds, of face ctx.cubeFace).
+void BuildGrid(MeshBuildContext& ctx);
+
+// Writes the grid as a triangle list, six vertices per cell, from firstVertex.
+void EmitTriangles(MeshBuildContext& ctx, int firstVertex);
