@@ -39,6 +39,7 @@ struct PackContent {
     CameraState cameras;
     std::unique_ptr<TextureState> textures = std::make_unique<TextureState>();  // slots 0..249 as read
     std::array<bool, kPackTextures> hasProgram{};
+    std::array<int, kPackTextures> entryLine{};  // line of each texture entry
     bool hasClones = false;
     bool hasTimeline = false;
     TimelineTable timeline;

@@ -18,21 +18,6 @@ size_t Fail(std::string_view text, size_t pos, std::string message, PackError& e
 
 std::string SlotText(int slot) { return "texture slot " + std::to_string(slot); }
 
-// An entry without stages: size, type and name from its header lines.
-bool ReadHeaderOnly(std::string_view entry, size_t start, Texture& slot, int& size) {
-    const size_t tsize = FindFrom(entry, start, "tsize=");
-    const size_t ttype = tsize == kNotFound ? kNotFound : FindFrom(entry, tsize, "ttype=");
-    const size_t tname = ttype == kNotFound ? kNotFound : FindFrom(entry, ttype, "tname=");
-    const size_t nameEnd = tname == kNotFound ? kNotFound : FindFrom(entry, tname + 6, ";");
-    if (nameEnd == kNotFound) return false;
-    size = ReadNumber(entry, tsize + 6);
-    slot.size = size;
-    slot.type = ReadNumber(entry, ttype + 6);
-    std::memset(slot.name, 0, sizeof slot.name);
-    std::memcpy(slot.name, entry.data() + tname + 6, std::min<size_t>(nameEnd - (tname + 6), sizeof slot.name - 1));
-    return true;
-}
-
 }  // namespace
 
 size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& content, PackError& error) {
@@ -48,7 +33,8 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
                         error);
         const std::string_view entry = text.substr(0, endLine + 3);
         const int length = ReadNumber(text, pos);
-        const int entryLine = LineNumberAt(text, pos);
+        const int entryLine = LineNumberAt(text, SkipSpace(text, pos));
+        content.entryLine[t] = entryLine;
         Texture& slot = state.slots[t];
         int size = 0;
         state.currentTexture = t;
@@ -66,10 +52,10 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
             slot.programLength = state.stageCount;
             size = state.textureSize;
         } else {
-            if (!ReadHeaderOnly(entry, pos, slot, size))
-                return Fail(text, pos, SlotText(t) + ": the entry lacks \"tsize=\", \"ttype=\" or \"tname=...;\"",
-                            error);
+            const ProgramReadResult r = ReadTextureHeader(state, entry, pos);
+            if (!r.ok) return Fail(text, pos, r.error, error);
             slot.programLength = 1;
+            size = state.textureSize;
         }
         if (size < 1 || size > kMaxTextureSize)
             return Fail(text, pos, SlotText(t) + ": size " + std::to_string(size) + " (1 to 1024 allowed)", error);
