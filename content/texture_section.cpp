@@ -22,6 +22,9 @@ std::string SlotText(int slot) { return "texture slot " + std::to_string(slot); 
 
 size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& content, PackError& error) {
     TextureState& state = *content.textures;
+    // Line numbers counted as reading goes forward.
+    size_t countedTo = 0;
+    int countedLine = 1;
     for (int t = 0; t < kPackTextures; ++t) {
         if (pos >= text.size())
             return Fail(text, pos, "the pack ends after " + std::to_string(t) + " of the 250 texture entries", error);
@@ -33,7 +36,10 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
                         error);
         const std::string_view entry = text.substr(0, endLine + 3);
         const int length = ReadNumber(text, pos);
-        const int entryLine = LineNumberAt(text, SkipSpace(text, pos));
+        const size_t first = SkipSpace(text, pos);
+        countedLine += LineNumberAt(text.substr(countedTo), first - countedTo) - 1;
+        countedTo = first;
+        const int entryLine = countedLine;
         content.entryLine[t] = entryLine;
         Texture& slot = state.slots[t];
         int size = 0;

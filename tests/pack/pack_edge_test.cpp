@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "content/pack_reader.h"
+#include "content/pack_text.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -63,6 +64,8 @@ TEST(PackEdges, EntryWithoutProgramSetsHeaderOnly) {
     EXPECT_EQ(c->textures->slots[7].type, TextureRenderTarget);
     EXPECT_STREQ(c->textures->slots[7].name, "target");
     EXPECT_EQ(c->textures->slots[7].programLength, 1);
+    EXPECT_EQ(c->entryLine[7], LineNumberAt(text, at));
+    EXPECT_EQ(c->entryLine[249], LineNumberAt(text, EntryStart(text, 249)));
 }
 
 TEST(PackEdges, CommandNameHoldingEndDoesNotCutTheEntry) {
