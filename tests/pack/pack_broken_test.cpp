@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/pack_reader.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -93,4 +94,26 @@ TEST(PackBroken, ErrorNamesTheLineWhereReadingStopped) {
     const std::string path = dir.Write(Replace(good, "geometry_\n3,\n2,", "geometry_\n3,\n256,"));
     EXPECT_FALSE(LoadForTest(path, dir.Directory(), *engine, error));
     EXPECT_EQ(error, path + ": line 4: geometry block: scene 0 has 256 objects (0 to 255 allowed)");
+}
+
+TEST(PackBroken, CutAndDamagedPacksNeverReadOutOfBounds) {
+    const std::string good = WriteOrDie(*SampleEngine());
+    auto engine = FreshEngine();
+    auto content = std::make_unique<PackContent>();
+    StartPackContent(*engine, *content);
+    RandomState random;
+    auto next = [&random] { return static_cast<size_t>(NextRandom(random)) * 32768 + NextRandom(random); };
+    int failures = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string text = good.substr(0, i % 2 ? next() % good.size() : good.size());
+        for (int k = 0; k < 4 && !text.empty(); ++k) text[next() % text.size()] = "9-,;\n[]_e"[next() % 9];
+        PackError error;
+        content->problems.clear();
+        if (!ReadPackText(text, *content, error)) {
+            ++failures;
+            EXPECT_FALSE(error.part.empty());
+            EXPECT_GE(error.line, 1);
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
