@@ -54,13 +54,6 @@ void HandleWindowMessage(PlayerApp& app, const WindowMessage& m) {
 
 namespace {
 
-// The playing size: a 4:3 rectangle 400/1152 of the screen's width, centred.
-void GivePlayingSize(PlayerApp& app) {
-    const ScreenArea area = FullScreenArea();
-    const int w = area.width * 400 / 1152, h = area.width * 300 / 1152;
-    PlaceWindow(app.platformWindow, area.width / 2 - w / 2, area.height / 2 - h / 2, w, h, true);
-}
-
 // Texture builds upload to the device, share the random state and render
 // scenes for "RenderScene" through the frame.
 void AttachTextureBuild(PlayerApp& app) {
@@ -110,7 +103,6 @@ int StartPlayer(PlayerApp& app) {
         ShowMessage("Tessaravine", message, true);
         return 1;
     }
-    GivePlayingSize(app);
     FocusPlayerWindow(app.platformWindow);
     SelectTrack(0, app.tracks, app.exeDirectory, *app.music, app.playback, app.engine.scenes);
     return 0;

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "tools/msc.h"
+#include "tools/msc_pack.h"
 
 namespace {
 
 const Subcommand kSubcommands[] = {
     {"texture", MscTexture,
      "texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] [--image NAME=FILE.tga]..."},
+    {"texture", MscTexture, "texture PACK.msc --slot N -o OUT.png [--font FILE]"},
+    {"check", MscCheck, "check PACK.msc"},
+    {"info", MscInfo, "info PACK.msc"},
+    {"mesh", MscMesh, "mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
 };
 

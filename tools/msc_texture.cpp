@@ -23,6 +23,7 @@
 #include "texture/program_text.h"
 #include "texture/tga_image.h"
 #include "tools/msc.h"
+#include "tools/msc_pack.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct TextureOptions {
     std::string raw;
     std::string stagesDir;
     std::string font;
+    std::string slot;  // with a pack: the texture slot to build
     std::vector<std::pair<std::string, std::string>> images;  // name, file
 };
 
@@ -57,6 +59,8 @@ bool ParseOptions(const std::vector<std::string>& args, TextureOptions& o, std::
             if (!value(o.raw)) return false;
         } else if (a == "--stages") {
             if (!value(o.stagesDir)) return false;
+        } else if (a == "--slot") {
+            if (!value(o.slot)) return false;
         } else if (a == "--font") {
             if (!value(o.font)) return false;
         } else if (a == "--image") {
@@ -134,6 +138,11 @@ int MscTexture(const std::vector<std::string>& args) {
     TextureOptions o;
     std::string error;
     if (!ParseOptions(args, o, error)) return Fail(error);
+    if (!o.slot.empty()) {
+        int slot = 0;
+        if (!ParseIntOption("--slot", o.slot, 0, kPackTextures - 1, slot, error)) return Fail(error);
+        return MscTextureFromPack(o.program, slot, o.output, o.font);
+    }
 
     std::string text;
     if (!ReadWholeFile(o.program, text, error)) return Fail(error);

@@ -1,0 +1,30 @@
+#pragma once
+// The pack subcommands of msc and what they share: a pack read into a fresh
+// engine, with its font looked up beside the pack and then beside msc.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/pack_content.h"
+#include "render/engine_state.h"
+
+int MscCheck(const std::vector<std::string>& args);
+int MscInfo(const std::vector<std::string>& args);
+int MscMesh(const std::vector<std::string>& args);
+// "msc texture PACK --slot N -o OUT.png [--font FILE]".
+int MscTextureFromPack(const std::string& packPath, int slot, const std::string& output, const std::string& font);
+
+struct ToolPack {
+    std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
+    std::unique_ptr<PackContent> content = std::make_unique<PackContent>();
+    std::string fontPath;  // the font file loaded, empty when none was found
+};
+
+// Reads `path` into pack.engine (textures are not built). The font named by
+// the pack is read from `fontOverride` when given, else from the pack's
+// directory, else from msc's; a missing font is not an error here.
+bool OpenPackForTool(const std::string& path, const std::string& fontOverride, ToolPack& pack, std::string& error);
+
+// Parses "--name VALUE" integer options; false with a message when malformed.
+bool ParseIntOption(const std::string& name, const std::string& value, int low, int high, int& into,
+                    std::string& error);
