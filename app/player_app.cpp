@@ -6,6 +6,7 @@
 
 #include "app/startup_parts.h"
 #include "content/recent_files.h"
+#include "resources/embedded_images.h"
 
 PlayerContext MakePlayerContext(PlayerApp& app) {
     return PlayerContext{app.engine.scenes, app.engine.cameras, app.playback, *app.music,
@@ -60,6 +61,7 @@ void AttachTextureBuild(PlayerApp& app) {
     TextureState& textures = app.engine.textures;
     textures.device = app.device.get();
     textures.work.random = &app.engine.random;
+    RegisterEmbeddedImages(textures.images);
     textures.work.images = &textures.images;
     textures.work.renderScene = [&app](int scene, int camera, int size, std::vector<uint32_t>& grab) {
         return RenderSceneToGrab(*app.device, app.engine, MakeFrameHooks(app), scene, camera, size, grab);

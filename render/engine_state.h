@@ -39,6 +39,9 @@ struct FrameState {
     // Device lights keep their records between frames; a field a light kind
     // does not set keeps its earlier value.
     std::array<gfx::Light, 8> lights{};
+    // Figures for tools: time spent building meshes and what was drawn.
+    double meshBuildSeconds = 0;
+    long long trianglesDrawn = 0;
 };
 
 struct EngineState {

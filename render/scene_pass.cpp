@@ -1,6 +1,7 @@
 #include "render/scene_pass.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "common/single.h"
@@ -109,14 +110,19 @@ void SetCullMode(GraphicsDevice& d, uint8_t normalMode) {
     }
 }
 
-void DrawMesh(GraphicsDevice& d, const MeshBuffer& mesh) {
-    if (mesh.triangleCount > 0) d.DrawTriangleList(mesh.vertices.data(), mesh.triangleCount);
+void DrawMesh(GraphicsDevice& d, EngineState& engine) {
+    const MeshBuffer& mesh = engine.mesh->mesh;
+    if (mesh.triangleCount <= 0) return;
+    d.DrawTriangleList(mesh.vertices.data(), mesh.triangleCount);
+    engine.frame.trianglesDrawn += mesh.triangleCount;
 }
 
 // Build, blend, cull, stages and the draw step of one mesh-like object.
 void OrdinaryPath(GraphicsDevice& d, EngineState& engine, int index, bool blendedPass) {
     const SceneObject& o = engine.scenes.Object(engine.scenes.currentScene, index);
+    const auto start = std::chrono::steady_clock::now();
     BuildObjectMesh(*engine.mesh);
+    engine.frame.meshBuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (blendedPass) SetBlendStates(d, o.blend);
     SetCullMode(d, o.normalMode);
     if (o.normalMode == 5) return;
@@ -130,11 +136,11 @@ void OrdinaryPath(GraphicsDevice& d, EngineState& engine, int index, bool blende
         case Postprocessor:
             d.SetRenderState(gfx::RS_ZWriteEnable, 0);
             d.SetRenderState(gfx::RS_ZEnable, 0);
-            DrawMesh(d, engine.mesh->mesh);
+            DrawMesh(d, engine);
             d.SetRenderState(gfx::RS_ZEnable, 1);
             d.SetRenderState(gfx::RS_ZWriteEnable, 1);
             break;
-        default: DrawMesh(d, engine.mesh->mesh); break;
+        default: DrawMesh(d, engine); break;
     }
     if (blendedPass && o.blend == 6) RestoreAfterAlphaBlend(d);
 }

@@ -16,6 +16,7 @@ const Subcommand kSubcommands[] = {
     {"check", MscCheck, "check PACK.msc"},
     {"info", MscInfo, "info PACK.msc"},
     {"mesh", MscMesh, "mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
+    {"render", MscRender, "render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--font FILE] -o OUT.png"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
 };
 

@@ -48,3 +48,17 @@ bool WritePngFromBgra(const std::string& path, int width, int height, const uint
     }
     return true;
 }
+
+bool WritePngRgbFromWords(const std::string& path, int width, int height, const uint32_t* argb, std::string& error) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        rgb[i * 3 + 0] = static_cast<uint8_t>(argb[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "resources/embedded_images.h"
+
+// No images are embedded yet.
+void RegisterEmbeddedImages(ImageRegistry&) {}
