@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Drives the real player-it under an X server (xvfb-run provides DISPLAY).
+#   player_e2e.sh BIN_DIR shipped   the shipped content: playlist, keys, clicks, audio, Esc
+#   player_e2e.sh BIN_DIR nomusic   no modules at all: keeps running, quits on Esc
+#   player_e2e.sh BIN_DIR broken    a broken data.msc: one clear message, non-zero exit
+set -uo pipefail
+bin=$1
+mode=$2
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+pid=0
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The player reads its content from its own directory: give it a private copy.
+cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/" || fail "content missing in $bin"
+cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/" 2>/dev/null
+[ "$mode" = shipped ] && cp -r "$bin/music" "$work/music"
+
+if [ "$mode" = broken ]; then
+  printf 'fontname:[micra.wbmp]\nnothing else\n' > "$work/data.msc"
+  out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 20 "$work/player-it" 2>&1)
+  code=$?
+  echo "$out"
+  [ $code -ne 0 ] && [ $code -ne 124 ] || fail "broken pack: exit code $code"
+  echo "$out" | grep -q "data.msc" || fail "the message does not name data.msc"
+  echo "PASS broken"
+  exit 0
+fi
+
+audio="$work/audio.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$work/player-it" > "$work/out.txt" 2>&1 &
+pid=$!
+
+# Wait for the window at its playing size (the texture build runs first).
+wid=""
+for _ in $(seq 1 240); do
+  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
+  if [ -n "$wid" ]; then
+    w=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    [ "${w:-0}" -gt 100 ] && break
+  fi
+  kill -0 $pid 2>/dev/null || fail "player exited early: $(cat "$work/out.txt")"
+  sleep 0.5
+done
+[ -n "$wid" ] || fail "no player window"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+sleep 1
+
+geometry=$(xdotool getwindowgeometry --shell "$wid")
+eval "$geometry"  # WIDTH, HEIGHT, X, Y
+echo "window $WIDTH x $HEIGHT at $X,$Y"
+
+shot() { import -window root "$work/$1.png" 2>/dev/null; }
+
+key() { xdotool key --window "$wid" "$1"; sleep 0.4; kill -0 $pid 2>/dev/null || fail "player died after key $1"; }
+click_at() {  # x y in window pixels
+  xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.4
+  xdotool click 1; sleep 0.6
+  kill -0 $pid 2>/dev/null || fail "player died after a click at $1,$2"
+}
+
+shot start
+# The grey clear colour (120, 120, 120) shows where nothing covers the view.
+grey=$(convert "$work/start.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "rgb(120,120,120)" \
+       -fill white -opaque "rgb(120,120,120)" -format "%[fx:mean*w*h]" info: 2>/dev/null)
+echo "grey pixels: $grey"
+[ "${grey%.*}" -gt 0 ] 2>/dev/null || fail "no grey clear colour in the window"
+for k in Right Right Left space space Tab Tab Down Up; do key "$k"; done
+xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
+xdotool click 3; sleep 0.5
+kill -0 $pid 2>/dev/null || fail "player died after a right click"
+
+if [ "$mode" = shipped ]; then
+  # Playlist: press Tab until the playlist shows (a right click toggled once above).
+  key Tab
+  shot playlist_or_player
+  # Click the third title row of the playlist: ry = ((my - hy) * 192) / hy, row 2 spans v -46..-35.
+  hy=$((HEIGHT / 2))
+  my=$((hy + (-40 * hy) / 192))
+  click_at 60 "$my"
+  shot after_click
+  sleep 1
+  # Transport: the next button (rx about -112) and the pause button in the button band (ry about 166).
+  hx=$((WIDTH / 2))
+  by=$((hy + (166 * hy) / 192))
+  for _ in 1 2 3 4 5 6; do xdotool mousemove --window "$wid" $((hx + (-112 * hx) / 256)) "$by"; sleep 0.15; done
+  click_at $((hx + (-112 * hx) / 256)) "$by"
+fi
+
+# Esc ends the process with code 0 within 2 s.
+xdotool key --window "$wid" Escape
+for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then fail "still running 2 s after Esc"; fi
+wait $pid
+code=$?
+[ $code -eq 0 ] || fail "exit code $code after Esc: $(cat "$work/out.txt")"
+
+if [ "$mode" = shipped ]; then
+  [ -s "$audio" ] || fail "no audio written"
+  nonzero=$(head -c 4000000 "$audio" | tr -d '\000' | wc -c)
+  [ "$nonzero" -gt 1000 ] || fail "the audio output is silent"
+  mkdir -p "$bin/../screenshots"
+  cp "$work"/*.png "$bin/../screenshots/" 2>/dev/null
+fi
+echo "PASS $mode"
