@@ -1,0 +1,132 @@
+#include "content/pack_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "content/pack_reader.h"
+#include "platform/graphics_device.h"
+#include "render/engine_state.h"
+#include "texture/font.h"
+#include "texture/interpreter.h"
+
+namespace {
+
+// Makes `slot` current without storing the outgoing slot's size and length back.
+void SelectSlot(TextureState& state, int slot) {
+    state.currentTexture = slot;
+    state.textureSize = state.slots[slot].size;
+    state.stageCount = state.slots[slot].programLength;
+}
+
+void CommitTexture(const Texture& from, bool hasProgram, int slot, TextureState& state) {
+    Texture& to = state.slots[slot];
+    to.type = from.type;
+    to.size = from.size;
+    std::memcpy(to.name, from.name, sizeof to.name);
+    to.programLength = hasProgram ? from.programLength : 1;
+    if (hasProgram) std::copy(from.program.begin() + 1, from.program.begin() + from.programLength, to.program.begin() + 1);
+    if (to.type != TextureNormal && to.type != TextureRenderTarget) return;
+    // A recreated texture starts empty.
+    to.pixels.assign(static_cast<size_t>(to.size) * to.size * 4, 0);
+    if (state.device)
+        state.device->CreateTexture(slot, to.size,
+                                    to.type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);
+}
+
+}  // namespace
+
+PackWindowPlacement ProgressBarPlacement(int slot, int screenWidth, int screenHeight) {
+    return {screenWidth / 2 - slot, screenHeight / 2 - 15, 2 * slot, 30};
+}
+
+PackWindowPlacement PlayingPlacement(int screenWidth, int screenHeight) {
+    const int w = screenWidth * 400 / 1152;
+    const int h = screenWidth * 300 / 1152;
+    return {screenWidth / 2 - w / 2, screenHeight / 2 - h / 2, w, h};
+}
+
+bool ReadPackFile(const std::string& path, std::string& bytes, std::vector<PackProblem>& problems,
+                  std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the pack";
+        return false;
+    }
+    bytes.assign(kPackReadLimit + 1, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad()) {
+        error = path + ": cannot read the pack";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    if (bytes.size() > kPackReadLimit) {
+        bytes.resize(kPackReadLimit);
+        problems.push_back({0, "the file is longer than 1000000 bytes; the rest is not read"});
+    }
+    return true;
+}
+
+bool ReadPack(const std::string& path, const std::string& fontDirectory, const EngineState& engine,
+              PackContent& content, FontBuffer& font, std::string& error) {
+    std::string bytes;
+    if (!ReadPackFile(path, bytes, content.problems, error)) return false;
+    StartPackContent(engine, content);
+    PackError packError;
+    if (!ReadPackText(bytes, content, packError)) {
+        error = FormatPackError(path, packError);
+        return false;
+    }
+    font = engine.textures.font;
+    return LoadFontFile(fontDirectory + content.fontName, font, error);
+}
+
+void CommitPack(PackContent& content, const FontBuffer& font, EngineState& engine) {
+    TextureState& textures = engine.textures;
+    textures.font = font;
+    for (Texture& slot : textures.slots) slot.programLength = 1;
+    for (int t = 0; t < kPackTextures; ++t) CommitTexture(content.textures->slots[t], content.hasProgram[t], t, textures);
+    SelectSlot(textures, 0);
+
+    std::swap(engine.scenes.slots, content.scenes.slots);
+    engine.scenes.sceneCount = content.scenes.sceneCount;
+    engine.scenes.objectCount = content.scenes.objectCount;
+    engine.scenes.currentScene = 0;
+    engine.materials = content.materials;
+    engine.materials.currentMaterial = 0;
+    engine.cameras.slots = content.cameras.slots;
+    engine.cameras.currentCamera = content.cameras.slots[0];
+    if (content.hasTimeline) engine.timeline = content.timeline;
+}
+
+void BuildPackTextures(EngineState& engine, const PackLoadHooks& hooks) {
+    TextureState& textures = engine.textures;
+    textures.fullBuild = 1;
+    int lastBuilt = 0;
+    for (int t = 0; t < kPackTextures; ++t) {
+        if (hooks.placeWindow) hooks.placeWindow(ProgressBarPlacement(t, hooks.screenWidth, hooks.screenHeight));
+        if (textures.slots[t].programLength <= 1) continue;
+        SelectSlot(textures, t);
+        std::string error;
+        if (!RunProgram(textures, error) && hooks.warning) hooks.warning(error);
+        lastBuilt = t;
+        if (hooks.renderFrame) hooks.renderFrame();
+    }
+    SelectSlot(textures, lastBuilt);
+    UploadTexture(textures);
+    if (hooks.renderFrame) hooks.renderFrame();
+    if (hooks.placeWindow) hooks.placeWindow(PlayingPlacement(hooks.screenWidth, hooks.screenHeight));
+}
+
+bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineState& engine,
+              const PackLoadHooks& hooks, std::string& error) {
+    auto content = std::make_unique<PackContent>();
+    FontBuffer font;
+    if (!ReadPack(path, exeDirectory, engine, *content, font, error)) return false;
+    if (hooks.warning)
+        for (const PackProblem& p : content->problems)
+            hooks.warning(path + (p.line > 0 ? ": line " + std::to_string(p.line) : std::string()) + ": " + p.message);
+    CommitPack(*content, font, engine);
+    BuildPackTextures(engine, hooks);
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reading a whole pack's text into staging tables, part by part in file order.
+#include <string_view>
+
+#include "content/pack_content.h"
+
+struct EngineState;
+
+// Prepares staging tables that start as copies of the engine's, so that what a
+// pack does not carry keeps its value once committed.
+void StartPackContent(const EngineState& engine, PackContent& content);
+
+// Reads font line, geometry, materials, cameras, 250 texture entries and the
+// optional timeline. On a missing part or a count that does not fit, returns
+// false with the part and line where reading stopped.
+bool ReadPackText(std::string_view text, PackContent& content, PackError& error);

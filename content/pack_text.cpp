@@ -1,0 +1,41 @@
+#include "content/pack_text.h"
+
+#include <algorithm>
+
+#include "texture/program_text.h"
+
+int ReadListValue(std::string_view text, size_t& pos) {
+    const int value = ReadNumber(text, pos);
+    const size_t comma = FindFrom(text, pos, ",");
+    pos = comma == kNotFound ? text.size() : comma + 1;
+    return value;
+}
+
+size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_t limit) {
+    if (from >= text.size()) return kNotFound;
+    const size_t at = text.find(what, from);
+    if (at == kNotFound || (limit != kNotFound && at + what.size() > limit)) return kNotFound;
+    return at;
+}
+
+size_t FindLineStarting(std::string_view text, size_t from, std::string_view what) {
+    if (from >= text.size()) return kNotFound;
+    if ((from == 0 || text[from - 1] == '\n') && text.substr(from).starts_with(what)) return from;
+    std::string line = "\n";
+    line += what;
+    const size_t at = text.find(line, from);
+    return at == kNotFound ? kNotFound : at + 1;
+}
+
+int LineNumberAt(std::string_view text, size_t pos) {
+    pos = std::min(pos, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+size_t PastSectionMarker(std::string_view text, size_t from, std::string_view key) {
+    const size_t at = FindFrom(text, from, key);
+    if (at == kNotFound) return kNotFound;
+    const size_t underscore = FindFrom(text, at + key.size(), "_");
+    if (underscore == kNotFound) return kNotFound;
+    return std::min(text.size(), underscore + 2);
+}

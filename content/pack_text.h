@@ -1,0 +1,25 @@
+#pragma once
+// Reading positions in pack text: numbers with atoi semantics, forward searches,
+// and line numbers for error messages. Every function is bounded by the text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr size_t kNotFound = std::string_view::npos;
+
+// Reads the number at `pos` (atoi semantics) and moves `pos` one character past
+// the next comma, or to the end of the text when no comma follows.
+int ReadListValue(std::string_view text, size_t& pos);
+
+// Position of `what` at or after `from` (and before `limit`), or kNotFound.
+size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_t limit = kNotFound);
+
+// Position of the first line at or after `from` that begins with `what`, or kNotFound.
+size_t FindLineStarting(std::string_view text, size_t from, std::string_view what);
+
+// 1-based number of the line that holds `pos`.
+int LineNumberAt(std::string_view text, size_t pos);
+
+// Position just past the marker "key" + "_" and the character after it, as the
+// pack's section markers are stepped over; kNotFound when the key is missing.
+size_t PastSectionMarker(std::string_view text, size_t from, std::string_view key);

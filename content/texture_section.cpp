@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "content/pack_sections.h"
+#include "content/pack_text.h"
+#include "texture/interpreter.h"
+#include "texture/program_text.h"
+
+namespace {
+
+constexpr const char* kPart = "texture data";
+
+size_t Fail(std::string_view text, size_t pos, std::string message, PackError& error) {
+    error = PackError{kPart, LineNumberAt(text, pos), std::move(message)};
+    return kNotFound;
+}
+
+std::string SlotText(int slot) { return "texture slot " + std::to_string(slot); }
+
+// An entry without stages: size, type and name from its header lines.
+bool ReadHeaderOnly(std::string_view entry, size_t start, Texture& slot, int& size) {
+    const size_t tsize = FindFrom(entry, start, "tsize=");
+    const size_t ttype = tsize == kNotFound ? kNotFound : FindFrom(entry, tsize, "ttype=");
+    const size_t tname = ttype == kNotFound ? kNotFound : FindFrom(entry, ttype, "tname=");
+    const size_t nameEnd = tname == kNotFound ? kNotFound : FindFrom(entry, tname + 6, ";");
+    if (nameEnd == kNotFound) return false;
+    size = ReadNumber(entry, tsize + 6);
+    slot.size = size;
+    slot.type = ReadNumber(entry, ttype + 6);
+    std::memset(slot.name, 0, sizeof slot.name);
+    std::memcpy(slot.name, entry.data() + tname + 6, std::min<size_t>(nameEnd - (tname + 6), sizeof slot.name - 1));
+    return true;
+}
+
+}  // namespace
+
+size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& content, PackError& error) {
+    TextureState& state = *content.textures;
+    for (int t = 0; t < kPackTextures; ++t) {
+        if (pos >= text.size())
+            return Fail(text, pos, "the pack ends after " + std::to_string(t) + " of the 250 texture entries", error);
+        // The entry ends at its "end" line; command names such as "RenderScene"
+        // hold the same letters, so a plain search for them would cut it short.
+        const size_t endLine = FindLineStarting(text, pos + 1, "end");
+        if (endLine == kNotFound)
+            return Fail(text, pos, SlotText(t) + ": the entry has no \"end\" line (250 texture entries are needed)",
+                        error);
+        const std::string_view entry = text.substr(0, endLine + 3);
+        const int length = ReadNumber(text, pos);
+        const int entryLine = LineNumberAt(text, pos);
+        Texture& slot = state.slots[t];
+        int size = 0;
+        state.currentTexture = t;
+        state.stageCount = 1;
+        content.hasProgram[t] = length >= 2;
+        if (length >= 2) {
+            auto warn = [&](const std::string& message, int stage) {
+                content.problems.push_back({entryLine + 3 + stage, SlotText(t) + ": stage " + std::to_string(stage) +
+                                                                       ": " + message});
+            };
+            const ProgramReadResult r = ReadTextureProgram(state, entry, pos, warn);
+            if (!r.ok) return Fail(text, pos, r.error, error);
+            if (!r.complete)
+                content.problems.push_back({entryLine, SlotText(t) + ": a stage line runs past the \"end\" line"});
+            slot.programLength = state.stageCount;
+            size = state.textureSize;
+        } else {
+            if (!ReadHeaderOnly(entry, pos, slot, size))
+                return Fail(text, pos, SlotText(t) + ": the entry lacks \"tsize=\", \"ttype=\" or \"tname=...;\"",
+                            error);
+            slot.programLength = 1;
+        }
+        if (size < 1 || size > kMaxTextureSize)
+            return Fail(text, pos, SlotText(t) + ": size " + std::to_string(size) + " (1 to 1024 allowed)", error);
+        // Past the letters "end" and the line feed after them.
+        pos = std::min(text.size(), endLine + 4);
+    }
+    return pos;
+}
+
+void ReadTimelineBlock(std::string_view text, size_t pos, PackContent& content) {
+    const size_t key = FindFrom(text, pos, "track_");
+    content.hasTimeline = key != kNotFound;
+    if (!content.hasTimeline) return;
+    const size_t start = key + 6;
+    const size_t available = std::min<size_t>(text.size() - start, kTimelineBytes);
+    content.timeline = TimelineTable{};
+    std::memcpy(content.timeline.rows.data(), text.data() + start, available);
+    if (available < static_cast<size_t>(kTimelineBytes))
+        content.problems.push_back({LineNumberAt(text, key), "the timeline block holds " + std::to_string(available) +
+                                                                 " of its 40000 bytes; the rest reads as empty rows"});
+}
