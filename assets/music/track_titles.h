@@ -1,7 +1,9 @@
 #pragma once
-// The twelve track titles, shared by the player (module file names) and the
-// content build (playlist and notes pages).
+// Titles of the twelve tracks, in playlist order. The player builds the module paths
+// "music/<title>.it" from them and the content build writes files of the same names.
+// Upper-case letters, digits and spaces only: the bitmap font has no other glyphs and
+// the titles are file names.
 inline constexpr const char* kTrackTitles[12] = {
-    "TRACK 01", "TRACK 02", "TRACK 03", "TRACK 04", "TRACK 05", "TRACK 06",
-    "TRACK 07", "TRACK 08", "TRACK 09", "TRACK 10", "TRACK 11", "TRACK 12",
+    "GLASS HORIZON", "VELVET ORBIT",  "IRON LULLABY",  "AMBER CIRCUIT", "MIDNIGHT FERRY", "SOLAR DRIFT",
+    "PAPER COMETS",  "COLD STARLIGHT", "RUST AND RAIN", "ECHO GARDEN",   "LAST SIGNAL",    "NORTHERN WIRES",
 };
