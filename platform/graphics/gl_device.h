@@ -1,0 +1,23 @@
+#pragma once
+// The graphics device on OpenGL 3.3 (through libepoxy) on an SDL2 GL context.
+// It draws into its own 640 x 480 target (RGBA8 colour, 16-bit depth) whose
+// row 0 is the image top, and Present stretches that target onto the window.
+#include <memory>
+#include <string>
+
+#include "platform/graphics_device.h"
+
+struct SDL_Window;
+
+// Sets the SDL GL attributes the device asks for. Call before creating an
+// SDL_WINDOW_OPENGL window for CreateGlDevice (the factories call it too).
+void SetGlDeviceAttributes();
+
+// Creates the device on an existing SDL_WINDOW_OPENGL window; the window stays
+// the caller's. On failure returns nullptr and sets error.
+std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error);
+
+// Creates the device on a hidden 640 x 480 window of its own, for tools and
+// tests. Starts SDL video with the offscreen driver (EGL, no display needed)
+// unless SDL video is already running. On failure returns nullptr and sets error.
+std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error);
