@@ -47,7 +47,7 @@ void BuildSignalScene(EngineState& engine) {
     SetMaterial(engine, kMatStatic, "signalstatic", {.ambient = {0.15f, 0.15f, 0.2f}});
     SetMaterial(engine, kMatScreen, "signalscope", {.ambient = {0.5f, 1, 0.7f}});
     // Cameras look along +z with y downwards on the screen; a far eye keeps the sway gentle.
-    SetCamera(engine, 0, 40, 0, -120, 200, 0, -3200, -9000);
+    SetCamera(engine, 0, 18, 0, -120, 200, 0, -3200, -9000);
 
     const int s = 0;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));                       // 0: sky

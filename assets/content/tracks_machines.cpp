@@ -47,7 +47,7 @@ void BuildIronScene(EngineState& engine) {
     SetMaterial(engine, 32, "ironlamp", {.diffuse = {1, 0.75f, 0.45f}, .specular = {1, 0.8f, 0.5f}});
     SetMaterial(engine, 33, "ember", {.ambient = {1, 0.6f, 0.3f}});
     SetMaterial(engine, 34, "ironsun", {.diffuse = {0.3f, 0.35f, 0.5f}});
-    SetCamera(engine, 7, 40, 0, 0, 0, 0, -900, -9000);
+    SetCamera(engine, 7, 22, 0, 0, 0, 0, -900, -9000);
 
     const int s = 7;
     const int lamp = AddObject(engine, s, Special(Lamp, -200, -250, -250, 32, 2000, 12, 0));
@@ -78,7 +78,7 @@ void BuildCircuitScene(EngineState& engine) {
                {"LGradient(60,30,0,255,190,60);", "Roll(0,0,3);", "SinColor(128,128,128,180);"});
     SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,255);", "Blur(1,0);"});
     SetTexture(engine, kScan, 64, "scanlines",
-               {"ChessField(255,7);", "Invert();", "ScaleColor(40,30,10);", "Mozaic(3);"});
+               {"ChessField(255,7);", "Invert();", "ScaleColor(40,30,10);"});
     // The last texture slot renders the glass sea once its textures are built.
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
     SetMaterial(engine, 35, "board", {.diffuse = {0.9f, 0.9f, 0.8f}, .ambient = {0.2f, 0.2f, 0.15f}, .specular = {0.5f, 0.5f, 0.4f}});
@@ -88,7 +88,7 @@ void BuildCircuitScene(EngineState& engine) {
     SetMaterial(engine, 37, "amber", {.ambient = {1, 0.7f, 0.25f}});
     SetMaterial(engine, 38, "circuitsun", {.diffuse = {1, 0.9f, 0.7f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 39, "screen", {.diffuse = {0.8f, 0.8f, 0.9f}, .ambient = {0.8f, 0.8f, 0.9f}});
-    SetCamera(engine, 13, 34, 0, 0, 0, 0, -5000, -9000);
+    SetCamera(engine, 13, 20, 0, 0, 0, 0, -5000, -9000);
 
     const int s = 13;
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 38));
@@ -130,13 +130,13 @@ void BuildSolarScene(EngineState& engine) {
     SetTexture(engine, kFlare, 128, "flare",
                {"Box(128,128,255,6,255,220,140);", "MotionBlur(8,0);", "Blur(2,0);", "PShift(30,20,10,255);",
                 "Twirl(128,128,128,255,127);"});
-    SetTexture(engine, kHeat, 128, "heat", {"Clouds(64,17,64);", "Map2dPShift(1,100,100);", "ScaleColor(40,12,0);"});
+    SetTexture(engine, kHeat, 128, "heat", {"Clouds(64,17,64);", "Map2dPShift(1,100,100);", "ScaleColor(16,6,0);"});
     SetTexture(engine, kFeedback, 256, "solartrail", {}, 1);
     SetMaterial(engine, 45, "sunsurface", {.diffuse = {1, 0.8f, 0.5f}, .ambient = {1, 0.7f, 0.4f}});
     SetMaterial(engine, 46, "corona", {.ambient = {1, 0.6f, 0.25f}});
-    SetMaterial(engine, 47, "trail", {.ambient = {0.90625f, 0.84375f, 0.8125f}});
+    SetMaterial(engine, 47, "trail", {.ambient = {0.8125f, 0.71875f, 0.65625f}});
     SetMaterial(engine, 48, "heat", {.ambient = {1, 1, 1}});
-    SetCamera(engine, 14, 52, 0, 0, 0, 0, -400, -9000);
+    SetCamera(engine, 14, 26, 0, 0, 0, 0, -400, -9000);
 
     const int s = 14;
     // The previous picture, a little larger and turned, fades behind everything.

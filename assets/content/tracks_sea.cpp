@@ -42,7 +42,7 @@ void BuildGlassScene(EngineState& engine) {
                 {.diffuse = {0.6f, 0.7f, 0.9f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 8,
                  .stage1Blend = 1, .stage1Texture = kSky});
     SetMaterial(engine, 24, "glassfog", {.ambient = {0.9375f, 0.65625f, 0.53125f}});
-    SetCamera(engine, 16, 44, 0, -60, 0, 0, -1400, -9000);
+    SetCamera(engine, 16, 30, 0, -60, 0, 0, -1400, -9000);
 
     const int s = 16;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));  // sky
@@ -84,7 +84,7 @@ void BuildFerryScene(EngineState& engine) {
     SetMaterial(engine, 43, "moonlight", {.diffuse = {0.35f, 0.4f, 0.6f}, .ambient = {0.9f, 0.9f, 1},
                                           .specular = {0.6f, 0.6f, 0.8f}});
     SetMaterial(engine, 44, "ferryfog", {.ambient = {0.03125f, 0.046875f, 0.125f}});
-    SetCamera(engine, 8, 48, 0, -40, 0, 0, -1800, -9000);
+    SetCamera(engine, 8, 26, 0, -40, 0, 0, -1800, -9000);
 
     const int s = 8;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
@@ -130,7 +130,7 @@ void BuildOrbitScene(EngineState& engine) {
     SetMaterial(engine, 26, "rings", {.ambient = {0.55f, 0.5f, 0.75f}});
     SetMaterial(engine, 27, "orbitsun", {.diffuse = {1, 0.95f, 0.9f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 28, "moons", {.diffuse = {0.9f, 0.85f, 0.8f}, .ambient = {0.1f, 0.1f, 0.12f}});
-    SetCamera(engine, 17, 36, 0, 0, 0, 0, -2600, -9000);
+    SetCamera(engine, 17, 18, 0, 0, 0, 0, -2600, -9000);
 
     const int s = 17;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSpace, mat::kWhite, 0));

@@ -12,7 +12,7 @@ void BuildCometsScene(EngineState& engine) {
     constexpr int kSky = 60, kPaper = 61, kTail = 62, kHead = 63;
     SetTexture(engine, kSky, 256, "daysky",
                {"LGradient(70,120,220,200,220,250);", "Clouds(70,99,128);", "ScaleColor(130,130,140);",
-                "Mixer(1,3,255,150,4);", "Blur(1,0);"});
+                "Mixer(1,3,200,120,0);", "Blur(1,0);"});
     SetTexture(engine, kPaper, 128, "paper",
                {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
                 "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
@@ -21,7 +21,7 @@ void BuildCometsScene(EngineState& engine) {
     SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.45f, 0.45f, 0.5f}});
     SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
-    SetCamera(engine, 5, 40, 0, 0, 0, 0, -600, -9000);
+    SetCamera(engine, 5, 22, 0, 0, 0, 0, -600, -9000);
 
     const int s = 5;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));
@@ -68,7 +68,7 @@ void BuildStarlightScene(EngineState& engine) {
     SetMaterial(engine, 56, "flake", {.ambient = {0.7f, 0.85f, 1}});
     SetMaterial(engine, 57, "starglow", {.ambient = {0.8f, 0.9f, 1}});
     SetMaterial(engine, 58, "coldsun", {.diffuse = {0.8f, 0.9f, 1}, .specular = {1, 1, 1}});
-    SetCamera(engine, 20, 40, 0, 0, 0, 0, -300, -9000);
+    SetCamera(engine, 20, 24, 0, 0, 0, 0, -300, -9000);
 
     const int s = 20;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
@@ -105,7 +105,7 @@ void BuildRainScene(EngineState& engine) {
     SetMaterial(engine, 62, "flash", {.diffuse = {0.9f, 0.95f, 1}, .specular = {1, 1, 1}});
     SetMaterial(engine, 63, "rainsun", {.diffuse = {0.45f, 0.45f, 0.5f}});
     SetMaterial(engine, 64, "rainfog", {.ambient = {0.25f, 0.265625f, 0.3125f}});
-    SetCamera(engine, 6, 44, 0, -40, 0, 0, -2600, -9000);
+    SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
 
     const int s = 6;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kCloud, mat::kWhite, 0));
@@ -140,7 +140,7 @@ void BuildGardenScene(EngineState& engine) {
     SetTexture(engine, kStem, 64, "stem", {"LGradient(90,170,60,30,90,20);", "Roll(40,0,1);"});
     SetTexture(engine, kDome, 256, "gardensky",
                {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
-                "Mixer(1,3,255,80,0);", "RotorZoom(128,128,32,90,64,64);"});
+                "Mixer(1,3,255,80,0);", "RotorZoom(128,128,32,64,64,64);"});
     SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,255);"});
     SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
@@ -149,7 +149,7 @@ void BuildGardenScene(EngineState& engine) {
     SetMaterial(engine, 67, "gardensun", {.diffuse = {1, 1, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 68, "pollen", {.ambient = {1, 0.95f, 0.6f}});
     SetMaterial(engine, 69, "gardenlamp", {.diffuse = {0.9f, 0.5f, 0.8f}});
-    SetCamera(engine, 24, 40, 0, -150, 0, 0, -2000, -9000);
+    SetCamera(engine, 24, 22, 0, -150, 0, 0, -2000, -9000);
 
     const int s = 24;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kDome, mat::kWhite, 0));
@@ -198,7 +198,7 @@ void BuildWiresScene(EngineState& engine) {
                                       .stage1Blend = 4, .stage1Texture = kAurora});
     SetMaterial(engine, 73, "northsun", {.diffuse = {0.5f, 0.8f, 0.7f}, .specular = {0.6f, 1, 0.8f}});
     SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.0625f, 0.09375f}});
-    SetCamera(engine, 1, 40, 0, -100, 0, 0, -1800, -9000);
+    SetCamera(engine, 1, 22, 0, -100, 0, 0, -1800, -9000);
 
     const int s = 1;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
