@@ -13,6 +13,7 @@
 #include "assets/content/layout.h"
 #include "content/pack_loader.h"
 #include "platform/graphics/gl_device.h"
+#include "platform/recording_device.h"
 #include "render/frame.h"
 #include "resources/embedded_images.h"
 #include "texture/font.h"
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
                 engine.scenes.Object(kPlaylistScene, kPlaylistBarObject).position[1] = -40;
             }
         }
+        // The processor's share: the same frames on a device that only records.
+        RecordingDevice recorder;
+        const auto c0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < 5; ++f) RenderFrame(recorder, engine, hooks);
+        const double cpu =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count() / 5;
         const auto f0 = std::chrono::steady_clock::now();
         const int frames = 20;
         for (int f = 0; f < frames; ++f) RenderFrame(*device, engine, hooks);
@@ -95,7 +102,7 @@ int main(int argc, char** argv) {
         for (char& c : name)
             if (c == ':' || c == '@') c = '_';
         stbi_write_png((out + "/" + name + ".png").c_str(), 640, 480, 3, rgb.data(), 640 * 3);
-        std::printf("%s: %.1f ms per frame\n", argv[i], ms);
+        std::printf("%s: %.1f ms per frame (%.1f ms of it building and recording)\n", argv[i], ms, cpu);
     }
     return 0;
 }

@@ -40,7 +40,7 @@ void BuildSignalScene(EngineState& engine) {
     SetMaterial(engine, kMatDish, "signaldish",
                 {.diffuse = {0.9f, 0.9f, 1}, .ambient = {0.25f, 0.25f, 0.3f}, .specular = {1, 0.9f, 0.8f},
                  .power = 30, .stage1Blend = 1, .stage1Texture = kSky});
-    SetMaterial(engine, kMatRing, "signalring", {.ambient = {0.3f, 0.9f, 0.7f}});
+    SetMaterial(engine, kMatRing, "signalring", {.ambient = {0.15f, 0.45f, 0.35f}});
     SetMaterial(engine, kMatSun, "signalsun", {.diffuse = {1, 0.7f, 0.6f}, .specular = {1, 1, 1}});
     SetMaterial(engine, kMatFog, "signalfog", {.ambient = {0.0625f, 0.0625f, 0.15625f}});
     SetMaterial(engine, kMatPulse, "signalpulse", {.ambient = {1, 0.5f, 0.4f}});
@@ -76,14 +76,15 @@ void BuildSignalScene(EngineState& engine) {
     // 11: the pulse at the dish's focus.
     const int pulse = AddObject(engine, s, Mesh(Sprite, 0, -330, 0, 60, 60, 0, 1, 1, kPulse, kMatPulse, 1, 1));
     AddModifiers(engine, s, pulse, {Mod(AnimaSpeed, 0, 256), Mod(AnimaSin, 0, 12), Mod(Move)});
-    // 12: a scope in the corner, 13: faint static over everything.
+    // 12: a scope in the corner.
     const int scope = AddObject(engine, s, ScreenRect(-200, 130, 48, 48, kScreen, kMatScreen, 1));
     // Turns about the texture's centre; TexRotate acts on a postprocessor only
     // when its p1 equals the cube-face counter, which is 6 after the base cube.
     AddModifiers(engine, s, scope, {Mod(TexMove, 0, 0, 0, -64, -64), Mod(AnimaSpeed, 0, 0, 0, 0, 6),
                                     Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(TexRotate, 0, 0, 0, 384, 0),
                                     Mod(AnimaCycle), Mod(TexMove, 0, 0, 0, 64, 64)});
-    const int noise = AddObject(engine, s, ScreenRect(0, 0, 256, 192, kStatic, kMatStatic, 1));
+    // 13: static crackling over the ground, a landscape-sized sheet of noise.
+    const int noise = AddObject(engine, s, Mesh(Flat, 0, -40, 0, 300, 60, 0, 1, 1, kStatic, kMatStatic, 1, 1));
     AddModifiers(engine, s, noise, {Mod(AnimaSpeed, 0, 0, 0, 2000, 1500), Mod(AnimaCycle, 0, 0, 0, 64, 64),
                                     Mod(TexMove, 0, 0, 0, 0, 0), Mod(TexZoom, 0, 0, 0, 384, 384)});
 }

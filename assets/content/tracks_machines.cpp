@@ -78,7 +78,7 @@ void BuildCircuitScene(EngineState& engine) {
                {"LGradient(60,30,0,255,190,60);", "Roll(0,0,3);", "SinColor(128,128,128,180);"});
     SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,255);", "Blur(1,0);"});
     SetTexture(engine, kScan, 64, "scanlines",
-               {"ChessField(255,7);", "Invert();", "ScaleColor(40,30,10);"});
+               {"ChessField(255,7);", "Invert();", "ScaleColor(14,10,4);"});
     // The last texture slot renders the glass sea once its textures are built.
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
     SetMaterial(engine, 35, "board", {.diffuse = {0.9f, 0.9f, 0.8f}, .ambient = {0.2f, 0.2f, 0.15f}, .specular = {0.5f, 0.5f, 0.4f}});
@@ -115,14 +115,13 @@ void BuildCircuitScene(EngineState& engine) {
     AddModifiers(engine, s, spark, {Mod(AnimaSpeed, 40), Mod(AnimaCycle, 900), Mod(Move)});
     for (int i = 0; i < 5; ++i) AddObject(engine, s, engine.scenes.Object(s, spark));
     SetClone(engine, s, spark, 5, 5, -120);
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kScan, mat::kDim, 2, 1));
 }
 
 void BuildSolarScene(EngineState& engine) {
     constexpr int kPlasma = 55, kCorona = 56, kFlare = 57, kHeat = 58;
     constexpr int kFeedback = 200;  // a render target the scene copies itself into
     SetTexture(engine, kPlasma, 256, "plasma",
-               {"Plasm(200,30,170,90);", "Clouds(50,41,128);", "Mixer(1,2,200,200,3);", "SinColor(255,150,40,90);",
+               {"Plasm(200,30,170,90);", "Clouds(50,41,128);", "Mixer(1,2,200,200,0);", "ScaleColor(255,150,50);",
                 "RadialPShift(20,10,0,200);"});
     SetTexture(engine, kCorona, 128, "corona",
                {"AddParticle(128,128,255,200,80,128,255);", "AddParticle(128,128,255,255,200,50,255);",
@@ -133,7 +132,7 @@ void BuildSolarScene(EngineState& engine) {
     SetTexture(engine, kHeat, 128, "heat", {"Clouds(64,17,64);", "Map2dPShift(1,100,100);", "ScaleColor(16,6,0);"});
     SetTexture(engine, kFeedback, 256, "solartrail", {}, 1);
     SetMaterial(engine, 45, "sunsurface", {.diffuse = {1, 0.8f, 0.5f}, .ambient = {1, 0.7f, 0.4f}});
-    SetMaterial(engine, 46, "corona", {.ambient = {1, 0.6f, 0.25f}});
+    SetMaterial(engine, 46, "corona", {.ambient = {0.5f, 0.3f, 0.125f}});
     SetMaterial(engine, 47, "trail", {.ambient = {0.8125f, 0.71875f, 0.65625f}});
     SetMaterial(engine, 48, "heat", {.ambient = {1, 1, 1}});
     SetCamera(engine, 14, 26, 0, 0, 0, 0, -400, -9000);
@@ -154,6 +153,6 @@ void BuildSolarScene(EngineState& engine) {
         AddModifiers(engine, s, flare, {Mod(GlobalRotateZ, 0, 0, 0, 0, 40 * k), Mod(AnimaSpeed, 0, 0, 0, 0, 5 + 4 * k),
                                         Mod(AnimaCycle, 0, 0, 0, 0, k == 1 ? -128 : 128), Mod(GlobalRotateZ)});
     }
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kHeat, 48, 1));
+    AddObject(engine, s, Mesh(Sprite, 0, 0, 0, 260, 260, 0, 1, 1, kHeat, 48, 1, 1));
     AddObject(engine, s, Mesh(CopyToTexture, 0, 0, 0, 0, 0, 0, 0, 0, kFeedback, 0, 1, 1));
 }

@@ -29,7 +29,7 @@ void BuildGlassScene(EngineState& engine) {
     SetTexture(engine, kSea, 128, "glasswater",
                {"Plasm(128,0,255,40);", "SinColor(90,140,200,96);", "Emboss();", "ScaleColor(110,150,210);"});
     SetTexture(engine, kSun, 128, "dawnsun",
-               {"AddParticle(128,128,255,220,170,128,255);", "AddParticle(128,128,255,250,230,40,255);"});
+               {"AddParticle(128,128,255,220,170,128,255);", "AddParticle(128,128,255,250,230,40,255);", "CopyBlueToAlfa();"});
     SetTexture(engine, kShard, 128, "shard",
                {"Julia(160,140);", "Invert();", "AdjustColor(100,140,160);", "CrossFade(64,0);",
                 "CrossFade(64,1);"});
@@ -42,14 +42,14 @@ void BuildGlassScene(EngineState& engine) {
                 {.diffuse = {0.6f, 0.7f, 0.9f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 8,
                  .stage1Blend = 1, .stage1Texture = kSky});
     SetMaterial(engine, 24, "glassfog", {.ambient = {0.9375f, 0.65625f, 0.53125f}});
-    SetCamera(engine, 16, 30, 0, -60, 0, 0, -1400, -9000);
+    SetCamera(engine, 16, 30, 0, -60, 0, 0, -3000, -9000);
 
     const int s = 16;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));  // sky
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 21));
     AddModifiers(engine, s, sun, {Mod(Move, 0, 30, -80)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 24, 60, 300));
-    AddObject(engine, s, Mesh(Sprite, 0, -140, 4000, 900, 900, 0, 1, 1, kSun, 22, 1, 1));  // the low sun
+    AddObject(engine, s, Mesh(Sprite, 0, -140, 4000, 900, 900, 0, 1, 1, kSun, 22, 6, 1));  // the low sun
     const int sea = AddObject(engine, s, Mesh(Landscape, 0, 60, 1200, 2400, 2400, 0, 30, 30, kSea, 20, 0, 2, 6, 6));
     AddTravellingWaves(engine, s, sea);
     // Glass shards drifting over the water, scattered once and turning together.
@@ -123,11 +123,11 @@ void BuildOrbitScene(EngineState& engine) {
     SetTexture(engine, kRing, 128, "ringbands",
                {"Plasm(0,0,255,0);", "SinColor(200,180,240,220);", "Roll(0,0,1);", "ScaleColor(170,140,200);"});
     SetTexture(engine, kMoonTex, 64, "moonrock", {"Cells(166,200,120,180);", "Emboss();", "ScaleColor(150,140,130);"});
-    SetTexture(engine, kHeight, 64, "planetheight", {"Cells(100,180,200,200);", "Invert();", "Blur(1,0);"});
+    SetTexture(engine, kHeight, 64, "planetheight", {"Cells(100,180,200,200);", "Invert();", "Blur(1,0);", "ScaleColor(30,30,30);"});
     SetMaterial(engine, 25, "planet",
                 {.diffuse = {0.9f, 0.8f, 1}, .ambient = {0.12f, 0.1f, 0.2f}, .specular = {0.6f, 0.6f, 1}, .power = 15,
                  .displacementMap = kHeight, .displacementDepth = 1});
-    SetMaterial(engine, 26, "rings", {.ambient = {0.55f, 0.5f, 0.75f}});
+    SetMaterial(engine, 26, "rings", {.ambient = {0.25f, 0.22f, 0.35f}});
     SetMaterial(engine, 27, "orbitsun", {.diffuse = {1, 0.95f, 0.9f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 28, "moons", {.diffuse = {0.9f, 0.85f, 0.8f}, .ambient = {0.1f, 0.1f, 0.12f}});
     SetCamera(engine, 17, 18, 0, 0, 0, 0, -2600, -9000);

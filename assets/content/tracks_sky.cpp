@@ -140,7 +140,7 @@ void BuildGardenScene(EngineState& engine) {
     SetTexture(engine, kStem, 64, "stem", {"LGradient(90,170,60,30,90,20);", "Roll(40,0,1);"});
     SetTexture(engine, kDome, 256, "gardensky",
                {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
-                "Mixer(1,3,255,80,0);", "RotorZoom(128,128,32,64,64,64);"});
+                "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
     SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,255);"});
     SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
@@ -192,7 +192,7 @@ void BuildWiresScene(EngineState& engine) {
     SetTexture(engine, kSnow, 128, "snow", {"AddNoise(255);", "Blur(3,0);", "ScaleColor(200,210,240);", "SolidFill(128,128,230,235,255,20);",
                                              "SetTxBase(128,128,128,128,128,128,128);", "Empty();"});
     SetTexture(engine, kWire, 32, "wire", {"LGradient(200,220,255,80,90,120);"});
-    SetMaterial(engine, 70, "aurora", {.ambient = {0.6f, 0.9f, 0.7f}});
+    SetMaterial(engine, 70, "aurora", {.ambient = {0.2f, 0.45f, 0.3f}});
     SetMaterial(engine, 71, "snow", {.diffuse = {0.8f, 0.85f, 1}, .ambient = {0.25f, 0.25f, 0.35f}, .specular = {0.5f, 0.5f, 0.7f}});
     SetMaterial(engine, 72, "wires", {.diffuse = {0.6f, 0.6f, 0.7f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 20,
                                       .stage1Blend = 4, .stage1Texture = kAurora});
