@@ -15,6 +15,7 @@
 #include "assets/content/layout.h"
 #include "content/pack_loader.h"
 #include "render/engine_state.h"
+#include "platform/window/player_cursors.h"
 #include "resources/embedded_images.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
@@ -240,4 +241,12 @@ TEST(ContentPlayer, PlacesThePlayerReliesOn) {
     EXPECT_LE(buttons.position[1] - buttons.size[1], 156);
     EXPECT_GE(buttons.position[1] + buttons.size[1], 177);
     EXPECT_GT(scenes.objectCount[0], 3);
+}
+
+TEST(ContentCursors, FiveCursorsInLoadOrder) {
+    // Without a video subsystem the cursors cannot be made; the ids still stand in order.
+    PlayerCursors cursors = CreatePlayerCursors();
+    const int ids[5] = {129, 152, 131, 151, 136};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(cursors[i].id, ids[i]);
+    FreePlayerCursors(cursors);
 }
