@@ -95,8 +95,10 @@ void BuildPlayerScene(EngineState& engine) {
     SetTexture(engine, tex::kMarker, 64, kStripImageName, {"Clear();", "LoadTGA();"});
     SetTexture(engine, tex::kButtonShade, 64, "buttonshade",
                {"Box(128,128,220,180,110,110,110);", "Blur(3,0);", "MotionBlur(4,0);"});
-    for (int t = 0; t < 12; ++t) SetTexture(engine, kNotesTextureBase + t, 512, NotesImageName(t), {"LoadTGA();"});
+    for (int t = 0; t < 12; ++t)
+        SetTexture(engine, kNotesTextureBase + t, 512, NotesImageName(t), {"LoadTGA();"});
     SetMaterial(engine, 9, "marker", {.ambient = {0.5f, 0.75f, 1}});
+    SetMaterial(engine, 18, "uiblack", {});
     SetCamera(engine, kPlayerScene, 64, 0, 0, 0, 0, 0, -30000);
 
     const int s = kPlayerScene;
@@ -105,11 +107,17 @@ void BuildPlayerScene(EngineState& engine) {
     AddObject(engine, s, ScreenRect(kButtonsCentreX, kButtonsCentreY, kButtonsHalfWidth + 10, kButtonsHalfHeight + 8,
                                     tex::kButtonShade, mat::kShade, 2));          // 2: shade under the buttons
     // 3: the notes' shadow, 5: the notes; both show texture 73 + track.
-    AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, mat::kDim, 2));
+    // "LoadTGA" lays an image bottom row first and its content lives in alpha,
+    // which no texture command moves: the rectangles that show the images are
+    // flipped instead.
+    const int shadow = AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, 18, 6));
+    AddModifiers(engine, s, shadow, {Mod(GlobalFlipY)});
     // 4: the transport marker; the hover update moves it (555 hides it).
     const int marker = AddObject(engine, s, ScreenRect(555, 555, 13, 12, tex::kMarker, 9, 6));
     AddModifiers(engine, s, marker, {Mod(Move, 0, 3), Mod(TexZoom, 0, 0, 0, 128, 82)});
-    AddObject(engine, s, ScreenRect(130, -65, 120, 120, kNotesTextureBase, mat::kWhite, 6));
-    AddObject(engine, s, ScreenRect(kButtonsCentreX, kButtonsCentreY, kButtonsHalfWidth, kButtonsHalfHeight,
-                                    tex::kTransport, mat::kWhite, 6));            // 6: the buttons
+    const int notes = AddObject(engine, s, ScreenRect(130, -65, 120, 120, kNotesTextureBase, mat::kWhite, 6));
+    AddModifiers(engine, s, notes, {Mod(GlobalFlipY)});
+    const int buttons = AddObject(engine, s, ScreenRect(kButtonsCentreX, kButtonsCentreY, kButtonsHalfWidth,
+                                                        kButtonsHalfHeight, tex::kTransport, mat::kWhite, 6));
+    AddModifiers(engine, s, buttons, {Mod(GlobalFlipY)});  // 6: the buttons
 }
