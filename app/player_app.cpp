@@ -32,6 +32,7 @@ void HandleWindowMessage(PlayerApp& app, const WindowMessage& m) {
             if (HandleKey(ctx, m.key)) app.quit = true;
             break;
         case MessageType::MouseMove:
+            SetPlayerCursor(app.cursors, 129);
             // Client coordinates as unsigned 16-bit words.
             app.window.mouseX = m.x & 0xFFFF;
             app.window.mouseY = m.y & 0xFFFF;
@@ -99,6 +100,8 @@ int StartPlayer(PlayerApp& app) {
     }
     InitTextureDefaults(app.engine.textures);
     AttachTextureBuild(app);
+    app.cursors = CreatePlayerCursors();
+    SetPlayerCursor(app.cursors, 129);
     ReadWindowScheme(app.exeDirectory, 0);  // places only hidden editor windows
     app.packPath = app.exeDirectory + "data.msc";
     if (!OpenPack(app, app.packPath, message)) {
@@ -128,6 +131,7 @@ int RunMessageLoop(PlayerApp& app) {
 
 void ShutdownPlayer(PlayerApp& app) {
     app.device.reset();
+    FreePlayerCursors(app.cursors);
     DestroyPlayerWindow(app.platformWindow);
     app.music.reset();
     ShutdownVideo();

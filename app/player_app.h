@@ -8,6 +8,7 @@
 #include "app/player_window.h"
 #include "app/track_table.h"
 #include "platform/graphics_device.h"
+#include "platform/window/player_cursors.h"
 #include "platform/window/sdl_window.h"
 #include "render/engine_state.h"
 #include "render/frame.h"
@@ -23,6 +24,7 @@ struct PlayerApp {
     bool quit = false;
     std::string packPath;
     PlatformWindow platformWindow;
+    PlayerCursors cursors{};
     std::unique_ptr<GraphicsDevice> device;
     std::unique_ptr<MusicPort> music;
 };

@@ -1,5 +1,15 @@
 #pragma once
+// The images the player carries inside its executable, found by name by the
+// texture command "LoadTGA".
+#include <cstddef>
+#include <cstdint>
+
 #include "texture/texture_work.h"
 
-// Adds the images carried inside the program to the registry "LoadTGA" reads.
+// Adds every embedded image to `registry` under its name.
 void RegisterEmbeddedImages(ImageRegistry& registry);
+
+// Reads images out of a blob made by the content build ("TVIMAGES", a count,
+// then per image a 32-byte name, a byte count and a TGA file). Images that do
+// not parse are skipped; returns how many were added.
+int RegisterImageBlob(const uint8_t* blob, size_t size, ImageRegistry& registry);

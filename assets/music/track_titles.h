@@ -3,8 +3,8 @@
 // "music/<title>.it" from them and the content build writes files of the same names.
 // Upper-case letters, digits and spaces only: the bitmap font has no other glyphs and
 // the titles are file names.
-constexpr int kTrackCount = 12;
-constexpr const char* kTrackTitles[kTrackCount] = {
+inline constexpr int kTrackCount = 12;
+inline constexpr const char* kTrackTitles[kTrackCount] = {
     "GLASS HORIZON", "VELVET ORBIT",  "IRON LULLABY",  "AMBER CIRCUIT", "MIDNIGHT FERRY", "SOLAR DRIFT",
     "PAPER COMETS",  "COLD STARLIGHT", "RUST AND RAIN", "ECHO GARDEN",   "LAST SIGNAL",    "NORTHERN WIRES",
 };

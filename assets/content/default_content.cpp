@@ -1,0 +1,31 @@
+#include "assets/content/default_content.h"
+
+#include <cstdio>
+
+#include "texture/interpreter.h"
+
+void BuildDefaultContent(EngineState& engine) {
+    InitTextureSlots(engine.textures);
+    SetDefaultSpecularPower(engine.materials);
+    // Material 0: plain white, for objects that ask for nothing else.
+    Material& plain = engine.materials.materials[0];
+    plain.diffuse = {1, 1, 1, 0};
+    plain.ambient = {0.25f, 0.25f, 0.25f, 0};
+    std::snprintf(plain.materialName, sizeof plain.materialName, "plain");
+    engine.scenes.sceneCount = 26;
+    BuildSignalScene(engine);
+    BuildPlaylistScene(engine);
+    BuildPlayerScene(engine);
+    BuildGlassScene(engine);
+    BuildOrbitScene(engine);
+    BuildIronScene(engine);
+    BuildCircuitScene(engine);
+    BuildFerryScene(engine);
+    BuildSolarScene(engine);
+    BuildCometsScene(engine);
+    BuildStarlightScene(engine);
+    BuildRainScene(engine);
+    BuildGardenScene(engine);
+    BuildWiresScene(engine);
+    engine.scenes.currentScene = 0;
+}

@@ -1,0 +1,234 @@
+// Track scenes of sky and weather: "PAPER COMETS" (scene 5), "COLD STARLIGHT"
+// (scene 20), "RUST AND RAIN" (scene 6), "ECHO GARDEN" (scene 24) and
+// "NORTHERN WIRES" (scene 1).
+#include "assets/content/content_builder.h"
+#include "assets/content/default_content.h"
+#include "assets/content/layout.h"
+#include "assets/content/objects.h"
+
+using namespace modt;
+
+void BuildCometsScene(EngineState& engine) {
+    constexpr int kSky = 60, kPaper = 61, kTail = 62, kHead = 63;
+    SetTexture(engine, kSky, 256, "daysky",
+               {"LGradient(70,120,220,200,220,250);", "Clouds(70,99,128);", "ScaleColor(130,130,140);",
+                "Mixer(1,3,200,120,0);", "Blur(1,0);"});
+    SetTexture(engine, kPaper, 128, "paper",
+               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
+                "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
+    SetTexture(engine, kTail, 64, "cometttail", {"LGradient(255,255,255,0,40,120);", "CopyBlueToAlfa();", "Blur(1,0);"});
+    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,255);"});
+    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.45f, 0.45f, 0.5f}});
+    SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
+    SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
+    SetCamera(engine, 5, 22, 0, 0, 0, 0, -600, -9000);
+
+    const int s = 5;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));
+    const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 51));
+    AddModifiers(engine, s, sun, {Mod(Move, -20, 40, 60)});
+    // Paper sheets tumbling in the wind, scattered by the clone seed.
+    const int sheet = AddObject(engine, s, Mesh(Flat, 0, 0, 200, 60, 44, 0, 3, 3, kPaper, 50, 0, 1));
+    AddModifiers(engine, s, sheet,
+                 {Mod(Bottle, 0, 0, 0, 64, 20), Mod(AnimaSpeed, 0, 0, 0, 50, 70), Mod(AnimaSin, 0, 0, 0, 64, 128),
+                  Mod(GlobalRotateX), Mod(AnimaPhase, 0, 0, 0, 0, 9000), Mod(GlobalRotateY), Mod(AnimaCycle),
+                  Mod(AnimaSpeed, 30), Mod(AnimaCycle, 1200), Mod(Move)});
+    for (int i = 0; i < 11; ++i) AddObject(engine, s, engine.scenes.Object(s, sheet));
+    SetClone(engine, s, sheet, 13, 11, 5, 555);
+    // Comets: tilted lofted tails along curved paths, with glowing heads.
+    for (int k = 0; k < 2; ++k) {
+        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 10, 10, 0, 8, 7, kTail, 52, 1, 1, 1, 1));
+        AddModifiers(engine, s, tail,
+                     {Mod(EmptyModifier, 0, -200, -700, 40), Mod(EmptyModifier, 0, -120, -500, 80),
+                      Mod(EmptyModifier, 0, -60, -300, 130), Mod(EmptyModifier, 0, -20, -100, 180),
+                      Mod(EmptyModifier, 0, 0, 100, 230), Mod(EmptyModifier, 0, 10, 300, 270),
+                      Mod(EmptyModifier, 0, 10, 500, 300), Mod(EmptyModifier, 0, 0, 700, 310),
+                      Mod(EmptyModifier, 0, 0, 900, 310), Mod(GlobalRotateY, 0, 0, 0, 0, 64),
+                      Mod(AnimaSpeed, 20 + 10 * k), Mod(AnimaCycle, 1400), Mod(Move)});
+        const int head = AddObject(engine, s, Mesh(Sprite, 0, 0, 400 - 700, 70, 70, 0, 1, 1, kHead, 52, 1, 1));
+        AddModifiers(engine, s, head, {Mod(AnimaSpeed, 20 + 10 * k), Mod(AnimaCycle, 1400), Mod(Move)});
+        engine.scenes.Object(s, head).position[1] = static_cast<int16_t>(-200 + 260 * k);
+    }
+}
+
+void BuildStarlightScene(EngineState& engine) {
+    constexpr int kNight = 65, kFlake = 66, kStar = 67, kBump = 68, kIce = 69;
+    SetTexture(engine, kNight, 256, "coldnight",
+               {"LGradient(0,0,10,10,30,60);", "AddStars(255,255);", "AddStars(180,160);", "Blur(1,0);"});
+    SetTexture(engine, kFlake, 256, "snowflake",
+               {"List(0,60,64,64,64,64,64);", "Tiling(0,0,43,1);", "Blur(1,0);", "Dilate();", "ScaleColor(180,220,255);"});
+    SetTexture(engine, kStar, 64, "coldstar", {"AddParticle(128,128,230,240,255,128,255);",
+                                                "Box(128,128,255,4,255,255,255);", "Box(128,128,4,255,255,255,255);",
+                                                "Blur(1,0);"});
+    SetTexture(engine, kBump, 128, "icebump", {"Cells(166,233,166,233);", "Erode();", "Blur(1,0);"});
+    SetTexture(engine, kIce, 128, "iceenv", {"Mandelbrot(164,22,164,13);", "SinColor(60,120,200,140);", "Median();"});
+    SetMaterial(engine, 55, "icesphere",
+                {.diffuse = {0.8f, 0.9f, 1}, .ambient = {0.3f, 0.35f, 0.45f}, .specular = {1, 1, 1}, .power = 30,
+                 .stage1Blend = 10, .stage1Texture = kBump, .stage2Texture = kIce});
+    SetMaterial(engine, 56, "flake", {.ambient = {0.7f, 0.85f, 1}});
+    SetMaterial(engine, 57, "starglow", {.ambient = {0.8f, 0.9f, 1}});
+    SetMaterial(engine, 58, "coldsun", {.diffuse = {0.8f, 0.9f, 1}, .specular = {1, 1, 1}});
+    SetCamera(engine, 20, 24, 0, 0, 0, 0, -300, -9000);
+
+    const int s = 20;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
+    const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 58));
+    AddModifiers(engine, s, sun, {Mod(Move, 40, 40, 50)});
+    const int ice = AddObject(engine, s, Mesh(Sphere, 0, 0, 0, 150, 150, 150, 28, 20, kBump, 55, 0, 2, 2, 2));
+    AddModifiers(engine, s, ice, {Mod(AnimaSpeed, 0, 0, 0, 0, 5), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY)});
+    // Two snowflakes turning behind the ice, brightest of both kept (blend 5).
+    for (int k = 0; k < 2; ++k) {
+        const int flake = AddObject(engine, s, Mesh(Flat, 0, 0, 150 + 100 * k, 330 - 60 * k, 330 - 60 * k, 0, 1, 1, kFlake, 56, 5, 1));
+        AddModifiers(engine, s, flake, {Mod(AnimaSpeed, 0, 0, 0, 0, 3 + 3 * k), Mod(AnimaCycle, 0, 0, 0, 0, k ? -128 : 128),
+                                        Mod(GlobalRotateZ)});
+    }
+    // A sky of twinkling stars scattered on a sphere around the scene.
+    const int star = AddObject(engine, s, Mesh(Sprite, 0, 0, 900, 26, 26, 0, 1, 1, kStar, 57, 1, 1));
+    AddModifiers(engine, s, star, {Mod(AnimaSpeed, 0, 0, 0, 0, 1), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateZ)});
+    for (int i = 0; i < 24; ++i) AddObject(engine, s, engine.scenes.Object(s, star));
+    SetClone(engine, s, star, 15, 24, 14, 2020);
+}
+
+void BuildRainScene(EngineState& engine) {
+    constexpr int kRust = 85, kRustMap = 86, kDrop = 87, kCloud = 88;
+    SetTexture(engine, kRust, 128, "rust",
+               {"Cells(150,200,120,200);", "Clouds(30,61,64);", "Mixer(1,2,180,200,0);", "AdjustColor(170,120,150);",
+                "ScaleColor(180,110,60);", "AddNoise(50);"});
+    SetTexture(engine, kRustMap, 32, "rustmap", {"Cells(120,255,255,100);", "Blur(1,0);"});
+    SetTexture(engine, kDrop, 64, "raindrop", {"Box(128,128,16,250,200,210,230);", "Blur(2,0);"});
+    SetTexture(engine, kCloud, 256, "raincloud",
+               {"Clouds(90,5,128);", "ScaleColor(90,95,110);", "LGradient(70,75,85,20,22,28);", "Mixer(2,3,200,255,5);"});
+    SetMaterial(engine, 60, "rustblock",
+                {.diffuse = {0.9f, 0.7f, 0.55f}, .ambient = {0.15f, 0.12f, 0.1f}, .specular = {0.4f, 0.4f, 0.5f},
+                 .power = 10, .displacementMap = kRustMap, .displacementDepth = 1});
+    SetMaterial(engine, 61, "rain", {.ambient = {0.45f, 0.5f, 0.6f}});
+    SetMaterial(engine, 62, "flash", {.diffuse = {0.9f, 0.95f, 1}, .specular = {1, 1, 1}});
+    SetMaterial(engine, 63, "rainsun", {.diffuse = {0.45f, 0.45f, 0.5f}});
+    SetMaterial(engine, 64, "rainfog", {.ambient = {0.25f, 0.265625f, 0.3125f}});
+    SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
+
+    const int s = 6;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kCloud, mat::kWhite, 0));
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 64, 40, 200));
+    const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 63));
+    AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
+    // Lightning: a lamp that flares on a fast, sharp beat.
+    const int flash = AddObject(engine, s, Special(Lamp, 200, -600, -100, 62, 3000, 4, 0));
+    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 0, 0, 0, 0), Mod(Move)});
+    engine.scenes.Object(s, flash).size[1] = 6;
+    // Rusty blocks, their faces pushed out by a cell map.
+    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 0, 300, 150, 150, 150, 6, 6, kRust, 60));
+    AddModifiers(engine, s, block, {Mod(GlobalRotateY, 0, 0, 0, 0, 30)});
+    AddObject(engine, s, engine.scenes.Object(s, block));
+    AddObject(engine, s, engine.scenes.Object(s, block));
+    SetClone(engine, s, block, 3, 2, 330);
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 4, 4, kRust, 60, 0, 2, 6, 6));
+    // Rain: streaks falling through the scene, scattered once.
+    const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 200, 4, 50, 0, 1, 1, kDrop, 61, 1, 1));
+    AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 90), Mod(AnimaCycle, 0, 700), Mod(Move)});
+    for (int i = 0; i < 40; ++i) AddObject(engine, s, engine.scenes.Object(s, drop));
+    SetClone(engine, s, drop, 13, 40, 5, 606);
+}
+
+void BuildGardenScene(EngineState& engine) {
+    constexpr int kLeaf = 90, kPetal = 91, kStem = 92, kDome = 93, kPollen = 94;
+    SetTexture(engine, kLeaf, 128, "leaf",
+               {"LGradient(40,120,40,10,60,20);", "SinDistort(20,80,20,60);", "Edge();", "Mixer(1,3,255,120,0);"});
+    SetTexture(engine, kPetal, 64, "petal",
+               {"Tiling(0,0,32,1);", "Circle(128,128,100,255,150,200);", "Circle(128,128,40,255,230,120);",
+                "Twirl(128,128,150,200,120);", "Lenz(128,128,100,100);"});
+    SetTexture(engine, kStem, 64, "stem", {"LGradient(90,170,60,30,90,20);", "Roll(40,0,1);"});
+    SetTexture(engine, kDome, 256, "gardensky",
+               {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
+                "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
+    SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,255);"});
+    SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
+    SetMaterial(engine, 66, "blossom",
+                {.diffuse = {1, 0.8f, 0.9f}, .ambient = {0.35f, 0.25f, 0.3f}, .displacementMap = kPetal,
+                 .displacementDepth = 2});
+    SetMaterial(engine, 67, "gardensun", {.diffuse = {1, 1, 0.85f}, .specular = {1, 1, 1}});
+    SetMaterial(engine, 68, "pollen", {.ambient = {1, 0.95f, 0.6f}});
+    SetMaterial(engine, 69, "gardenlamp", {.diffuse = {0.9f, 0.5f, 0.8f}});
+    SetCamera(engine, 24, 22, 0, -150, 0, 0, -2000, -9000);
+
+    const int s = 24;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kDome, mat::kWhite, 0));
+    const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 67));
+    AddModifiers(engine, s, sun, {Mod(Move, -30, 50, 40)});
+    const int lamp = AddObject(engine, s, Special(Lamp, 0, -300, -150, 69, 1500, 20, 0));
+    AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 60, 0, 40), Mod(AnimaSin, 300, 0, 200), Mod(Move)});
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 2, 5, 5));
+    // A ring of flowers: stem, blossom and a leaf, grouped and swaying together.
+    const int sway = AddObject(engine, s, Mesh(Marker, 0, 0, 200, 0, 0, 0, 1, 1, 0, 0, 0, 5));
+    AddModifiers(engine, s, sway, {Mod(AnimaSpeed, 0, 0, 0, 0, 4), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY)});
+    for (int k = 0; k < 5; ++k) {
+        const int x = (k - 2) * 220, z = (k % 2) * 180 - 90;
+        const int stem = AddObject(engine, s, Linked(Mesh(TubeWithLoft, x, 0, z, 8, 8, 0, 6, 4, kStem, 65), sway, LinkGlobal));
+        AddModifiers(engine, s, stem,
+                     {Mod(EmptyModifier, 0, 0, 0, 256), Mod(EmptyModifier, 10, 0, -120, 230),
+                      Mod(EmptyModifier, 30, 0, -240, 200), Mod(EmptyModifier, 20, 0, -330, 180),
+                      Mod(EmptyModifier, 0, 0, -380, 150), Mod(GlobalRotateX, 0, 0, 0, 0, 64),
+                      Mod(AnimaSpeed, 0, 0, 0, 0, 90 + 11 * k), Mod(AnimaSin, 0, 0, 0, 0, 5), Mod(GlobalRotateZ)});
+        const int flower = AddObject(engine, s, Linked(Mesh(LandscapeOnSphere, x, -390, z, 44, 44, 14, 16, 16, kPetal, 66), sway, LinkGlobal));
+        AddModifiers(engine, s, flower, {Mod(GlobalRotateX, 0, 0, 0, 0, 50), Mod(AnimaSpeed, 0, 0, 0, 0, 90 + 11 * k),
+                                         Mod(AnimaSin, 0, 0, 0, 0, 5), Mod(GlobalRotateZ)});
+        // The flower's position is relative to the control, so it turns with the stem's sway.
+        engine.scenes.Object(s, flower).position[1] = -390;
+    }
+    const int pollen = AddObject(engine, s, Mesh(Sprite, 0, -300, 200, 14, 14, 0, 1, 1, kPollen, 68, 1, 1));
+    AddModifiers(engine, s, pollen, {Mod(AnimaSpeed, 12, 20, 0), Mod(AnimaSin, 200, 100, 0), Mod(Move)});
+    for (int i = 0; i < 10; ++i) AddObject(engine, s, engine.scenes.Object(s, pollen));
+    SetClone(engine, s, pollen, 15, 10, 7, 2424);
+}
+
+void BuildWiresScene(EngineState& engine) {
+    constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kWire = 99;
+    SetTexture(engine, kAurora, 128, "aurora",
+               {"LGradient(0,0,0,40,255,140);", "SinDistort(40,120,0,0);", "Plasm(255,0,0,0);", "Mixer(2,3,255,120,3);",
+                "MotionBlur(4,0);", "ScaleColor(180,255,200);"});
+    SetTexture(engine, kNight, 256, "northsky",
+               {"LGradient(0,2,10,20,10,50);", "AddStars(255,220);", "Blur(1,0);"});
+    SetTexture(engine, kPole, 64, "pole", {"LGradient(60,50,40,30,25,20);", "AddNoise(30);", "MotionBlur(2,0);"});
+    SetTexture(engine, kSnow, 128, "snow", {"AddNoise(255);", "Blur(3,0);", "ScaleColor(200,210,240);", "SolidFill(128,128,230,235,255,20);",
+                                             "SetTxBase(128,128,128,128,128,128,128);", "Empty();"});
+    SetTexture(engine, kWire, 32, "wire", {"LGradient(200,220,255,80,90,120);"});
+    SetMaterial(engine, 70, "aurora", {.ambient = {0.2f, 0.45f, 0.3f}});
+    SetMaterial(engine, 71, "snow", {.diffuse = {0.8f, 0.85f, 1}, .ambient = {0.25f, 0.25f, 0.35f}, .specular = {0.5f, 0.5f, 0.7f}});
+    SetMaterial(engine, 72, "wires", {.diffuse = {0.6f, 0.6f, 0.7f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 20,
+                                      .stage1Blend = 4, .stage1Texture = kAurora});
+    SetMaterial(engine, 73, "northsun", {.diffuse = {0.5f, 0.8f, 0.7f}, .specular = {0.6f, 1, 0.8f}});
+    SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.0625f, 0.09375f}});
+    SetCamera(engine, 1, 22, 0, -100, 0, 0, -1800, -9000);
+
+    const int s = 1;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
+    const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 73));
+    AddModifiers(engine, s, sun, {Mod(Move, 20, 40, -60)});
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 50, 240));
+    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 2, 4, 4));
+    // Curtains of light waving over the horizon.
+    for (int k = 0; k < 3; ++k) {
+        const int curtain = AddObject(engine, s, Mesh(Flat, -200 + 250 * k, -500, 1200 + 200 * k, 600, 250, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
+        AddModifiers(engine, s, curtain,
+                     {Mod(AnimaSpeed, 0, 0, 0, 30 + 10 * k, 40), Mod(AnimaSin, 0, 0, 0, 40, 20), Mod(Waves1, 0, 0, 0, 90, 40),
+                      Mod(TexWavesU, 0, 0, 0, 64, 60), Mod(GlobalRotateY, 0, 0, 0, 0, 8 - 8 * k)});
+    }
+    // Poles in a row, and wires sagging between them.
+    const int pole = AddObject(engine, s, Mesh(Cylinder, -700, -100, 300, 10, 10, 200, 8, 2, kPole, 71));
+    AddModifiers(engine, s, pole, {Mod(GlobalRotateX, 0, 0, 0, 0, 64)});
+    for (int i = 0; i < 3; ++i) AddObject(engine, s, engine.scenes.Object(s, pole));
+    SetClone(engine, s, pole, 3, 3, 470);
+    for (int k = 0; k < 2; ++k) {
+        const int wire = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -270 + 40 * k, 300, 3, 3, 0, 4, 12, kWire, 72));
+        const int y0 = 0;
+        AddModifiers(engine, s, wire,
+                     {Mod(EmptyModifier, 0, y0, -700, 256), Mod(EmptyModifier, 0, 35, -580, 256),
+                      Mod(EmptyModifier, 0, 45, -465, 256), Mod(EmptyModifier, 0, 35, -350, 256),
+                      Mod(EmptyModifier, 0, 0, -230, 256), Mod(EmptyModifier, 0, 35, -110, 256),
+                      Mod(EmptyModifier, 0, 45, 5, 256), Mod(EmptyModifier, 0, 35, 120, 256),
+                      Mod(EmptyModifier, 0, 0, 240, 256), Mod(EmptyModifier, 0, 35, 360, 256),
+                      Mod(EmptyModifier, 0, 45, 475, 256), Mod(EmptyModifier, 0, 35, 590, 256),
+                      Mod(EmptyModifier, 0, 0, 710, 256), Mod(EmptyModifier, 0, 0, 710, 256),
+                      Mod(GlobalRotateY, 0, 0, 0, 0, 64)});
+    }
+}
