@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/" || fail "content missing in $bin"
 cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/" 2>/dev/null
 [ "$mode" = shipped ] && cp -r "$bin/music" "$work/music"
+# Without music the player runs an empty pack, so the grey clear colour shows.
+[ "$mode" = nomusic ] && { "$bin/e2e-fixture-pack" "$work/data.msc" || fail "cannot write the fixture pack"; }
 
 if [ "$mode" = broken ]; then
   printf 'fontname:[micra.wbmp]\nnothing else\n' > "$work/data.msc"
@@ -37,8 +39,8 @@ wid=""
 for _ in $(seq 1 240); do
   wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
   if [ -n "$wid" ]; then
-    w=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [ "${w:-0}" -gt 100 ] && break
+    h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    [ "${h:-0}" -gt 100 ] && break
   fi
   kill -0 $pid 2>/dev/null || fail "player exited early: $(cat "$work/out.txt")"
   sleep 0.5
@@ -61,32 +63,46 @@ click_at() {  # x y in window pixels
 }
 
 shot start
+if [ "$mode" = nomusic ]; then
 # The grey clear colour (120, 120, 120) shows where nothing covers the view.
 grey=$(convert "$work/start.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "rgb(120,120,120)" \
        -fill white -opaque "rgb(120,120,120)" -format "%[fx:mean*w*h]" info: 2>/dev/null)
 echo "grey pixels: $grey"
-[ "${grey%.*}" -gt 0 ] 2>/dev/null || fail "no grey clear colour in the window"
-for k in Right Right Left space space Tab Tab Down Up; do key "$k"; done
-xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
-xdotool click 3; sleep 0.5
-kill -0 $pid 2>/dev/null || fail "player died after a right click"
-
-if [ "$mode" = shipped ]; then
-  # Playlist: press Tab until the playlist shows (a right click toggled once above).
-  key Tab
-  shot playlist_or_player
-  # Click the third title row of the playlist: ry = ((my - hy) * 192) / hy, row 2 spans v -46..-35.
-  hy=$((HEIGHT / 2))
-  my=$((hy + (-40 * hy) / 192))
-  click_at 60 "$my"
-  shot after_click
-  sleep 1
-  # Transport: the next button (rx about -112) and the pause button in the button band (ry about 166).
-  hx=$((WIDTH / 2))
-  by=$((hy + (166 * hy) / 192))
-  for _ in 1 2 3 4 5 6; do xdotool mousemove --window "$wid" $((hx + (-112 * hx) / 256)) "$by"; sleep 0.15; done
-  click_at $((hx + (-112 * hx) / 256)) "$by"
+[ "${grey%.*}" -gt 1000 ] 2>/dev/null || fail "no grey clear colour in the window"
 fi
+
+hx=$((WIDTH / 2)); hy=$((HEIGHT / 2))
+row_y() { echo $((hy + ((-69 * 10 + 115 * $1 + 57) / 10) * hy / 192)); }  # middle of playlist row $1
+button_x() { echo $((hx + $1 * hx / 256)); }                             # a transport target x
+band_y=$((hy + 166 * hy / 192))
+hover() {  # x y: rest the mouse there for a few frames so the marker or bar settles
+  for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.1; done
+}
+
+for k in Right Right Left space space Down Up; do key "$k"; done
+key Tab                          # the playlist
+hover 60 "$(row_y 2)"
+shot playlist
+click_at 60 "$(row_y 2)"         # plays the third title and shows the player
+sleep 1
+shot player
+for target in -112 -158 -135 -135; do   # next, previous, pause, resume
+  hover "$(button_x $target)" "$band_y"
+  click_at "$(button_x $target)" "$band_y"
+done
+hover "$(button_x -183)" "$band_y"
+click_at "$(button_x -183)" "$band_y"   # back to the playlist
+xdotool mousemove --window "$wid" "$hx" "$hy"; sleep 0.3
+xdotool click 3; sleep 0.5             # a right click toggles the scene
+kill -0 $pid 2>/dev/null || fail "player died after a right click"
+key Tab
+# Dragging: press, move, release moves the window; the release does not click again.
+xdotool mousemove --window "$wid" $((WIDTH - 60)) 40; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mousemove_relative -- -30 20; sleep 0.5; xdotool mousemove_relative -- -10 5; sleep 0.5; xdotool mouseup 1
+sleep 0.5
+kill -0 $pid 2>/dev/null || fail "player died while dragged"
+moved=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),.*/\1/p')
+echo "window x after the drag: $moved (was $X)"
+[ "${moved:-$X}" -ne "$X" ] || fail "dragging did not move the window"
 
 # Esc ends the process with code 0 within 2 s.
 xdotool key --window "$wid" Escape
