@@ -31,7 +31,7 @@ if [ "$mode" = broken ]; then
 fi
 
 audio="$work/audio.raw"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$work/player-it" > "$work/out.txt" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$work/player-it" > "$work/out.txt" 2>&1 &
 pid=$!
 
 # Wait for the window at its playing size (the texture build runs first).
