@@ -112,9 +112,9 @@ void RenderView(GraphicsDevice& device, EngineState& engine, const FrameHooks& h
     device.SetRenderState(gfx::RS_FogEnable, 0);
     const int viewScene = engine.scenes.currentScene;
     BuildSceneList(engine.scenes, viewScene, frame);
-    const uint32_t tick = hooks.tickCount ? hooks.tickCount() : 0;
-    frame.animationClock = AnimationClockAt(tick, engine.mesh->clockRate);
-    frame.frameTime = static_cast<double>(tick);
+    // The clock and the frame time each read the tick count.
+    frame.animationClock = AnimationClockAt(hooks.tickCount ? hooks.tickCount() : 0, engine.mesh->clockRate);
+    frame.frameTime = static_cast<double>(hooks.tickCount ? hooks.tickCount() : 0);
     device.SetTransform(gfx::TS_Projection, ProjectionMatrix());
     device.SetRenderState(gfx::RS_FillMode, gfx::FILL_Solid);
     device.SetRenderState(gfx::RS_ZEnable, 1);
@@ -155,7 +155,8 @@ bool RenderSceneToGrab(GraphicsDevice& device, EngineState& engine, const FrameH
     frame.sceneGrabActive = 1;
     frame.grabTexture = slot;
     engine.scenes.currentScene = static_cast<uint8_t>(scene);
-    engine.cameras.currentCamera = engine.cameras.slots[camera & 255];
+    // Camera number 255 keeps the camera that is current when the request begins.
+    if ((camera & 255) != 255) engine.cameras.currentCamera = engine.cameras.slots[camera & 255];
     RenderFrame(device, engine, hooks);
     grab.assign(frame.screenGrabBuffer.begin(), frame.screenGrabBuffer.begin() + size_t(size) * size);
     engine.scenes.currentScene = savedScene;

@@ -37,7 +37,10 @@ void FillLight(EngineState& engine, int index, gfx::Light& light) {
     light.attenuation0 = 0.0f;
     light.attenuation1 = static_cast<float>(Sgl(o.size[1] / 64.0));
     light.attenuation2 = static_cast<float>(Sgl(o.size[2] / 64.0));
-    WorkPoint p;
+    // The shared work point: its texture fractions keep what the last build
+    // left, and what the modifiers leave in it is seen by the next build.
+    WorkPoint& p = engine.mesh->point;
+    p.X = p.Y = p.Z = 0;
     ApplyModifiers(*engine.mesh, index, false, index, p, 0, 0);
     const CameraSlot& cam = engine.cameras.currentCamera;
     const ViewAngles& angles = engine.cameras.angles;
@@ -59,8 +62,15 @@ void FillLight(EngineState& engine, int index, gfx::Light& light) {
 }
 
 uint32_t FogColor(const MaterialColor& ambient) {
-    // Each component is clamped to a byte instead of overflowing into its neighbour.
-    auto byte = [](float c) { return static_cast<uint32_t>(std::clamp(static_cast<int>(Sgl(c * 256.0)), 0, 255)); };
+    // Each component is truncated and clamped to a byte instead of overflowing
+    // into its neighbour; the clamp comes first so that no value outside the
+    // int range is converted.
+    auto byte = [](float c) -> uint32_t {
+        const double v = Sgl(c * 256.0);
+        if (!(v > 0)) return 0;
+        if (v >= 255) return 255;
+        return static_cast<uint32_t>(v);
+    };
     return byte(ambient.r) * 65536 + byte(ambient.g) * 256 + byte(ambient.b);
 }
 
