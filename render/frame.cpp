@@ -85,6 +85,7 @@ bool CreateRenderDevice(GraphicsDevice* device, EngineState& engine) {
 
 void BuildSceneList(const SceneTable& scenes, int scene, FrameState& frame) {
     frame.sceneListLength = 0;
+    if (scene < 0 || scene >= kSceneCount) return;
     for (int k = 0; k < 255; ++k) {
         const SceneObject& o = scenes.Object(scene, k);
         if (o.kind != SceneRender || o.position[0] < 0 || o.position[0] > 63) continue;

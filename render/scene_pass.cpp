@@ -180,6 +180,7 @@ void RunPass(GraphicsDevice& d, EngineState& engine, bool blendedPass) {
 }  // namespace
 
 void SetupLights(GraphicsDevice& d, EngineState& engine) {
+    if (engine.scenes.currentScene >= kSceneCount) return;  // no such scene table
     PrepareBuild(engine);
     d.SetRenderState(gfx::RS_Lighting, 1);
     d.SetRenderState(gfx::RS_SpecularEnable, 1);
@@ -207,6 +208,7 @@ void SetupLights(GraphicsDevice& d, EngineState& engine) {
 }
 
 void ScenePass(GraphicsDevice& d, EngineState& engine) {
+    if (engine.scenes.currentScene >= kSceneCount) return;  // no such scene table
     PrepareBuild(engine);
     SceneTable& scenes = engine.scenes;
     const int scene = scenes.currentScene;

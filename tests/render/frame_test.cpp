@@ -223,6 +223,17 @@ TEST(RenderFrame, CurrentCameraIsRestoredAfterEachDrawing) {
     EXPECT_EQ(rig.engine->cameras.currentCamera.eyeX, 30);
 }
 
+// Scene numbers past the 64 tables draw nothing instead of reading past them.
+TEST(RenderFrame, SceneOutsideTheTablesDrawsNothing) {
+    Rig rig(200);
+    RenderFrame(rig.device, *rig.engine, FixedClock(0));
+    EXPECT_EQ(rig.engine->frame.sceneListLength, 0);
+    EXPECT_TRUE(rig.device.draws.empty());
+    EXPECT_EQ(rig.Find("SetRenderState 137 1"), -1);
+    EXPECT_EQ(rig.device.events.back(), "Present");
+    EXPECT_EQ(rig.engine->scenes.currentScene, 200);
+}
+
 // ---- the render-to-texture grab ----
 
 // The back buffer holds (row << 16) | column at every pixel.
