@@ -85,6 +85,7 @@ bool CreateRenderDevice(GraphicsDevice* device, EngineState& engine) {
 
 void BuildSceneList(const SceneTable& scenes, int scene, FrameState& frame) {
     frame.sceneListLength = 0;
+    if (scene < 0 || scene >= kSceneCount) return;
     for (int k = 0; k < 255; ++k) {
         const SceneObject& o = scenes.Object(scene, k);
         if (o.kind != SceneRender || o.position[0] < 0 || o.position[0] > 63) continue;
@@ -112,9 +113,9 @@ void RenderView(GraphicsDevice& device, EngineState& engine, const FrameHooks& h
     device.SetRenderState(gfx::RS_FogEnable, 0);
     const int viewScene = engine.scenes.currentScene;
     BuildSceneList(engine.scenes, viewScene, frame);
-    const uint32_t tick = hooks.tickCount ? hooks.tickCount() : 0;
-    frame.animationClock = AnimationClockAt(tick, engine.mesh->clockRate);
-    frame.frameTime = static_cast<double>(tick);
+    // The clock and the frame time each read the tick count.
+    frame.animationClock = AnimationClockAt(hooks.tickCount ? hooks.tickCount() : 0, engine.mesh->clockRate);
+    frame.frameTime = static_cast<double>(hooks.tickCount ? hooks.tickCount() : 0);
     device.SetTransform(gfx::TS_Projection, ProjectionMatrix());
     device.SetRenderState(gfx::RS_FillMode, gfx::FILL_Solid);
     device.SetRenderState(gfx::RS_ZEnable, 1);
@@ -155,7 +156,8 @@ bool RenderSceneToGrab(GraphicsDevice& device, EngineState& engine, const FrameH
     frame.sceneGrabActive = 1;
     frame.grabTexture = slot;
     engine.scenes.currentScene = static_cast<uint8_t>(scene);
-    engine.cameras.currentCamera = engine.cameras.slots[camera & 255];
+    // Camera number 255 keeps the camera that is current when the request begins.
+    if ((camera & 255) != 255) engine.cameras.currentCamera = engine.cameras.slots[camera & 255];
     RenderFrame(device, engine, hooks);
     grab.assign(frame.screenGrabBuffer.begin(), frame.screenGrabBuffer.begin() + size_t(size) * size);
     engine.scenes.currentScene = savedScene;

@@ -38,7 +38,10 @@ void FillLight(EngineState& engine, int index, gfx::Light& light) {
     light.attenuation0 = 0.0f;
     light.attenuation1 = static_cast<float>(Sgl(o.size[1] / 64.0));
     light.attenuation2 = static_cast<float>(Sgl(o.size[2] / 64.0));
-    WorkPoint p;
+    // The shared work point: its texture fractions keep what the last build
+    // left, and what the modifiers leave in it is seen by the next build.
+    WorkPoint& p = engine.mesh->point;
+    p.X = p.Y = p.Z = 0;
     ApplyModifiers(*engine.mesh, index, false, index, p, 0, 0);
     const CameraSlot& cam = engine.cameras.currentCamera;
     const ViewAngles& angles = engine.cameras.angles;
@@ -60,8 +63,15 @@ void FillLight(EngineState& engine, int index, gfx::Light& light) {
 }
 
 uint32_t FogColor(const MaterialColor& ambient) {
-    // Each component is clamped to a byte instead of overflowing into its neighbour.
-    auto byte = [](float c) { return static_cast<uint32_t>(std::clamp(static_cast<int>(Sgl(c * 256.0)), 0, 255)); };
+    // Each component is truncated and clamped to a byte instead of overflowing
+    // into its neighbour; the clamp comes first so that no value outside the
+    // int range is converted.
+    auto byte = [](float c) -> uint32_t {
+        const double v = Sgl(c * 256.0);
+        if (!(v > 0)) return 0;
+        if (v >= 255) return 255;
+        return static_cast<uint32_t>(v);
+    };
     return byte(ambient.r) * 65536 + byte(ambient.g) * 256 + byte(ambient.b);
 }
 
@@ -176,6 +186,7 @@ void RunPass(GraphicsDevice& d, EngineState& engine, bool blendedPass) {
 }  // namespace
 
 void SetupLights(GraphicsDevice& d, EngineState& engine) {
+    if (engine.scenes.currentScene >= kSceneCount) return;  // no such scene table
     PrepareBuild(engine);
     d.SetRenderState(gfx::RS_Lighting, 1);
     d.SetRenderState(gfx::RS_SpecularEnable, 1);
@@ -203,6 +214,7 @@ void SetupLights(GraphicsDevice& d, EngineState& engine) {
 }
 
 void ScenePass(GraphicsDevice& d, EngineState& engine) {
+    if (engine.scenes.currentScene >= kSceneCount) return;  // no such scene table
     PrepareBuild(engine);
     SceneTable& scenes = engine.scenes;
     const int scene = scenes.currentScene;
