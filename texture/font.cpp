@@ -20,3 +20,16 @@ bool LoadFontFile(const std::string& path, FontBuffer& font, std::string& error)
     font.loaded = true;
     return true;
 }
+
+int GlyphIndex(char c) {
+    switch (c) {
+        case '!': return 0;
+        case '?': return 1;
+        case '.': return 2;
+        case ',': return 3;
+        default: break;
+    }
+    if (c >= '0' && c <= '9') return 4 + (c - '0');
+    if (c >= 'A' && c <= 'Z') return 14 + (c - 'A');
+    return -1;
+}

@@ -8,3 +8,7 @@
 // shorter file leaves `font` unchanged and returns false with a message that
 // names the file.
 bool LoadFontFile(const std::string& path, FontBuffer& font, std::string& error);
+
+// Glyph number of a character in the font ("!", "?", ".", ",", digits, capital
+// letters), or -1 when the font has none.
+int GlyphIndex(char c);

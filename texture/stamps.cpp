@@ -6,6 +6,7 @@
 
 #include "common/single.h"
 #include "texture/distortions.h"
+#include "texture/font.h"
 #include "texture/generator_rules.h"
 
 void CmdBox(TextureWork& work, const CommandArgs& args) {
@@ -79,20 +80,6 @@ constexpr int kGlyphSize = 16;
 constexpr int kFontHeader = 5;
 constexpr int kTextCapacity = 31;
 
-// Glyph number of a character, or -1 when the font has none.
-int GlyphOf(char c) {
-    switch (c) {
-        case '!': return 0;
-        case '?': return 1;
-        case '.': return 2;
-        case ',': return 3;
-        default: break;
-    }
-    if (c >= '0' && c <= '9') return 4 + (c - '0');
-    if (c >= 'A' && c <= 'Z') return 14 + (c - 'A');
-    return -1;
-}
-
 bool GlyphInk(const FontBuffer& font, int glyph, int row, int column) {
     const uint8_t byte = font.bytes[kFontHeader + 32 * glyph + 2 * row + column / 8];
     return (byte >> (7 - column % 8)) & 1;
@@ -122,7 +109,7 @@ void CmdDrwTxt(TextureWork& work, const CommandArgs& args) {
     const int py = std::min(args.p[2] * n / 256, n - kGlyphSize);
     uint8_t* out = work.Output();
     for (int i = 0; i < kTextCapacity && args.text[i] != '\0'; ++i) {
-        const int glyph = GlyphOf(args.text[i]);
+        const int glyph = GlyphIndex(args.text[i]);
         if (glyph >= 0 && px <= n - kGlyphSize) DrawGlyph(out, n, *work.font, glyph, px, py);
         px += args.p[3];
     }

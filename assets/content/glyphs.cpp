@@ -93,19 +93,6 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 
 }  // namespace
 
-int GlyphIndex(char c) {
-    switch (c) {
-        case '!': return 0;
-        case '?': return 1;
-        case '.': return 2;
-        case ',': return 3;
-        default: break;
-    }
-    if (c >= '0' && c <= '9') return 4 + (c - '0');
-    if (c >= 'A' && c <= 'Z') return 14 + (c - 'A');
-    return -1;
-}
-
 const std::vector<Stroke>& GlyphStrokes(char c) {
     static const std::vector<Stroke> none;
     const int g = GlyphIndex(c);

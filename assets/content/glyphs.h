@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "texture/font.h"  // GlyphIndex
+
 struct StrokePoint {
     float x = 0, y = 0;
 };
@@ -13,9 +15,6 @@ using Stroke = std::vector<StrokePoint>;
 // The strokes of a character, or an empty list for characters without a glyph
 // (space included).
 const std::vector<Stroke>& GlyphStrokes(char c);
-
-// Index of a character in the font's glyph order, or -1.
-int GlyphIndex(char c);
 
 // Distance from (px, py) to the nearest stroke of `c` drawn with its grid
 // origin at (ox, oy) and `scale` pixels per grid unit.
