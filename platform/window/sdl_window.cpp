@@ -156,11 +156,6 @@ bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
     return false;
 }
 
-bool HasWaitingMessage() {
-    SDL_PumpEvents();
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-}
-
 uint32_t TickCount() { return SDL_GetTicks(); }
 
 void SleepMilliseconds(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }

@@ -39,7 +39,6 @@ ScreenArea FullScreenArea();
 // Takes the next waiting message, if any. Drags move the window and produce
 // Moving messages.
 bool PeekWindowMessage(PlatformWindow& window, WindowMessage& message);
-bool HasWaitingMessage();
 
 uint32_t TickCount();
 void SleepMilliseconds(int ms);
