@@ -93,6 +93,8 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
 
 bool InitVideo(std::string& message) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window refuses to be closed, but Ctrl+C in a terminal still ends the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         message = SDL_GetError();
