@@ -22,35 +22,40 @@ void AddTravellingWaves(EngineState& engine, int scene, int object) {
 }  // namespace
 
 void BuildGlassScene(EngineState& engine) {
-    constexpr int kSky = 30, kSea = 31, kSun = 32, kShard = 33;
+    constexpr int kSky = 30, kSea = 31, kSun = 32, kShard = 33, kGlint = 34;
     SetTexture(engine, kSky, 256, "dawnsky",
                {"LGradient(30,40,110,255,170,120);", "Clouds(60,9,64);", "ScaleColor(120,100,90);",
                 "Mixer(1,3,255,110,0);", "SinDistort(0,0,20,40);", "Blur(1,0);"});
     SetTexture(engine, kSea, 128, "glasswater",
-               {"Plasm(128,0,255,40);", "SinColor(90,140,200,96);", "Emboss();", "ScaleColor(110,150,210);"});
+               {"Plasm(128,0,255,40);", "SinColor(90,140,200,96);", "Emboss();", "ScaleColor(60,110,150);"});
     SetTexture(engine, kSun, 128, "dawnsun",
                {"AddParticle(128,128,255,220,170,128,255);", "AddParticle(128,128,255,250,230,40,255);", "CopyBlueToAlfa();"});
     SetTexture(engine, kShard, 128, "shard",
                {"Julia(160,140);", "Invert();", "AdjustColor(100,140,160);", "CrossFade(64,0);",
-                "CrossFade(64,1);"});
+                "CrossFade(64,1);", "ScaleColor(150,120,170);"});
+    // What the glass water mirrors: a dim dawn with a bright band where the sun sits.
+    SetTexture(engine, kGlint, 128, "glassglint",
+               {"LGradient(10,6,26,70,36,28);", "Box(128,150,255,30,200,130,80);", "Blur(4,0);",
+                "Clouds(40,21,64);", "Mixer(3,4,255,60,0);"});
     SetMaterial(engine, 20, "glasssea",
-                {.diffuse = {0.5f, 0.7f, 0.9f}, .ambient = {0.1f, 0.15f, 0.3f}, .specular = {1, 0.9f, 0.7f},
-                 .power = 12, .stage1Blend = 4, .stage1Texture = kSky});
-    SetMaterial(engine, 21, "glasssun", {.diffuse = {1, 0.85f, 0.7f}, .specular = {1, 1, 0.9f}});
+                {.diffuse = {0.25f, 0.4f, 0.62f}, .ambient = {0.08f, 0.1f, 0.22f}, .specular = {0.8f, 0.6f, 0.4f},
+                 .power = 24, .stage1Blend = 4, .stage1Texture = kGlint});
+    SetMaterial(engine, 21, "glasssun", {.diffuse = {1, 0.8f, 0.65f}, .specular = {1, 0.9f, 0.7f}});
     SetMaterial(engine, 22, "glassglow", {.ambient = {1, 0.9f, 0.8f}});
     SetMaterial(engine, 23, "glassshard",
-                {.diffuse = {0.6f, 0.7f, 0.9f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 8,
-                 .stage1Blend = 1, .stage1Texture = kSky});
+                {.diffuse = {0.3f, 0.35f, 0.5f}, .ambient = {0.1f, 0.1f, 0.16f}, .specular = {0.7f, 0.6f, 0.5f},
+                 .power = 8});
     SetMaterial(engine, 24, "glassfog", {.ambient = {0.9375f, 0.65625f, 0.53125f}});
     SetCamera(engine, 16, 30, 0, -60, 0, 0, -3000, -9000);
 
     const int s = 16;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));  // sky
+    // The sky only above the water: the sea covers the lower part of the picture.
+    AddObject(engine, s, ScreenRect(0, -96, 256, 96, kSky, mat::kWhite, 0));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 21));
     AddModifiers(engine, s, sun, {Mod(Move, 0, 30, -80)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 24, 60, 300));
     AddObject(engine, s, Mesh(Sprite, 0, -140, 4000, 900, 900, 0, 1, 1, kSun, 22, 6, 1));  // the low sun
-    const int sea = AddObject(engine, s, Mesh(Landscape, 0, 60, 1200, 2400, 2400, 0, 30, 30, kSea, 20, 0, 2, 6, 6));
+    const int sea = AddObject(engine, s, Mesh(Landscape, 0, 60, 1200, 2400, 2400, 0, 30, 30, kSea, 20, 0, 0, 6, 6));
     AddTravellingWaves(engine, s, sea);
     // Glass shards drifting over the water, scattered once and turning together.
     const int shard = AddObject(engine, s, Mesh(Cube, 0, -120, 500, 40, 56, 4, 1, 1, kShard, 23, 1, 3));
@@ -95,7 +100,7 @@ void BuildFerryScene(EngineState& engine) {
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 0, 180), Mod(AnimaSin, 0, 10), Mod(Move)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 44, 50, 260));
     AddObject(engine, s, Mesh(Sprite, 700, -700, 3000, 160, 160, 0, 1, 1, kMoon, 43, 1, 1));
-    const int water = AddObject(engine, s, Mesh(Landscape, 0, 60, 900, 2000, 2000, 0, 28, 28, kWater, 40, 0, 2, 5, 5));
+    const int water = AddObject(engine, s, Mesh(Landscape, 0, 60, 900, 2000, 2000, 0, 28, 28, kWater, 40, 0, 0, 5, 5));
     AddTravellingWaves(engine, s, water);
     // The ferry: a control object rocks the hull, the cabin and the lanterns as one body.
     const int boat = AddObject(engine, s, Mesh(Marker, -60, 20, 300, 0, 0, 0, 1, 1, 0, 0, 0, 5));

@@ -122,7 +122,7 @@ void BuildRainScene(EngineState& engine) {
     AddObject(engine, s, engine.scenes.Object(s, block));
     AddObject(engine, s, engine.scenes.Object(s, block));
     SetClone(engine, s, block, 3, 2, 330);
-    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 4, 4, kRust, 60, 0, 2, 6, 6));
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 4, 4, kRust, 60, 0, 0, 6, 6));
     // Rain: streaks falling through the scene, scattered once.
     const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 200, 4, 50, 0, 1, 1, kDrop, 61, 1, 1));
     AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 90), Mod(AnimaCycle, 0, 700), Mod(Move)});
@@ -157,7 +157,7 @@ void BuildGardenScene(EngineState& engine) {
     AddModifiers(engine, s, sun, {Mod(Move, -30, 50, 40)});
     const int lamp = AddObject(engine, s, Special(Lamp, 0, -300, -150, 69, 1500, 20, 0));
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 60, 0, 40), Mod(AnimaSin, 300, 0, 200), Mod(Move)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 2, 5, 5));
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 0, 5, 5));
     // A ring of flowers: stem, blossom and a leaf, grouped and swaying together.
     const int sway = AddObject(engine, s, Mesh(Marker, 0, 0, 200, 0, 0, 0, 1, 1, 0, 0, 0, 5));
     AddModifiers(engine, s, sway, {Mod(AnimaSpeed, 0, 0, 0, 0, 4), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY)});
@@ -205,7 +205,7 @@ void BuildWiresScene(EngineState& engine) {
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 73));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 40, -60)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 50, 240));
-    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 2, 4, 4));
+    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 0, 4, 4));
     // Curtains of light waving over the horizon.
     for (int k = 0; k < 3; ++k) {
         const int curtain = AddObject(engine, s, Mesh(Flat, -200 + 250 * k, -500, 1200 + 200 * k, 600, 250, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
