@@ -70,7 +70,7 @@ void BuildFerryScene(EngineState& engine) {
     constexpr int kNight = 50, kWater = 51, kHull = 52, kLantern = 53, kMoon = 54;
     SetTexture(engine, kNight, 256, "nightsky",
                {"LGradient(2,4,16,20,30,70);", "AddStars(255,200);", "AddStars(200,120);", "Clouds(30,3,64);",
-                "ScaleColor(20,24,50);", "Mixer(3,5,255,255,0);"});
+                "ScaleColor(20,24,50);", "Mixer(3,5,200,255,0);"});
     SetTexture(engine, kWater, 128, "nightwater",
                {"Clouds(20,5,32);", "SinColor(30,60,120,180);", "Blur(1,0);", "ScaleColor(60,90,160);"});
     SetTexture(engine, kHull, 128, "hull",
@@ -82,14 +82,14 @@ void BuildFerryScene(EngineState& engine) {
                {"Circle(128,128,80,230,230,210);", "Cells(166,233,166,120);", "Mixer(1,2,255,90,5);",
                 "Blur(2,0);", "AddParticle(128,128,170,170,190,128,90);"});
     SetMaterial(engine, 40, "ferrywater",
-                {.diffuse = {0.2f, 0.3f, 0.5f}, .ambient = {0.05f, 0.08f, 0.15f}, .specular = {1, 0.9f, 0.7f},
-                 .power = 10, .stage1Blend = 1, .stage1Texture = kNight});
+                {.diffuse = {0.12f, 0.16f, 0.3f}, .ambient = {0.03f, 0.05f, 0.12f}, .specular = {0.55f, 0.45f, 0.3f},
+                 .power = 30, .stage1Blend = 1, .stage1Texture = kNight});
     SetMaterial(engine, 41, "ferryhull", {.diffuse = {0.8f, 0.7f, 0.6f}, .ambient = {0.3f, 0.25f, 0.25f}});
     SetMaterial(engine, 42, "lanternlight", {.diffuse = {1, 0.7f, 0.3f}, .specular = {1, 0.8f, 0.4f}});
     SetMaterial(engine, 43, "moonlight", {.diffuse = {0.35f, 0.4f, 0.6f}, .ambient = {0.9f, 0.9f, 1},
                                           .specular = {0.6f, 0.6f, 0.8f}});
     SetMaterial(engine, 44, "ferryfog", {.ambient = {0.03125f, 0.046875f, 0.125f}});
-    SetCamera(engine, 8, 26, 0, -40, 0, 0, -1800, -9000);
+    SetCamera(engine, 8, 44, -60, -60, 300, -60, -1700, -9000);
 
     const int s = 8;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
@@ -99,7 +99,7 @@ void BuildFerryScene(EngineState& engine) {
     const int lamp = AddObject(engine, s, Special(Lamp, 0, -100, 300, 42, 1200, 16, 0));
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 0, 180), Mod(AnimaSin, 0, 10), Mod(Move)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 44, 50, 260));
-    AddObject(engine, s, Mesh(Sprite, 700, -700, 3000, 160, 160, 0, 1, 1, kMoon, 43, 1, 1));
+    AddObject(engine, s, Mesh(Sprite, 500, -600, 2400, 150, 150, 0, 1, 1, kMoon, 43, 1, 1));
     const int water = AddObject(engine, s, Mesh(Landscape, 0, 60, 900, 2000, 2000, 0, 28, 28, kWater, 40, 0, 0, 5, 5));
     AddTravellingWaves(engine, s, water);
     // The ferry: a control object rocks the hull, the cabin and the lanterns as one body.

@@ -93,8 +93,12 @@ void BuildRainScene(EngineState& engine) {
     constexpr int kRust = 85, kRustMap = 86, kDrop = 87, kCloud = 88;
     SetTexture(engine, kRust, 128, "rust",
                {"Cells(150,200,120,200);", "Clouds(30,61,64);", "Mixer(1,2,180,200,0);", "AdjustColor(170,120,150);",
-                "ScaleColor(180,110,60);", "AddNoise(50);"});
-    SetTexture(engine, kRustMap, 32, "rustmap", {"Cells(120,255,255,100);", "Blur(1,0);"});
+                "ScaleColor(150,72,36);", "AddNoise(40);"});
+    // Row 0 and column 0 stay black so the edges of every face keep their place
+    // and the pushed-out faces still close into a block.
+    SetTexture(engine, kRustMap, 32, "rustmap",
+               {"Cells(120,255,255,100);", "Blur(1,0);", "ScaleColor(110,110,110);", "Box(0,0,255,16,0,0,0);",
+                "Box(0,0,16,255,0,0,0);"});
     SetTexture(engine, kDrop, 64, "raindrop", {"Box(128,128,16,250,200,210,230);", "Blur(2,0);"});
     SetTexture(engine, kCloud, 256, "raincloud",
                {"Clouds(90,5,128);", "ScaleColor(90,95,110);", "LGradient(70,75,85,20,22,28);", "Mixer(2,3,200,255,5);"});
@@ -105,6 +109,9 @@ void BuildRainScene(EngineState& engine) {
     SetMaterial(engine, 62, "flash", {.diffuse = {0.9f, 0.95f, 1}, .specular = {1, 1, 1}});
     SetMaterial(engine, 63, "rainsun", {.diffuse = {0.45f, 0.45f, 0.5f}});
     SetMaterial(engine, 64, "rainfog", {.ambient = {0.25f, 0.265625f, 0.3125f}});
+    SetMaterial(engine, 75, "wetground",
+                {.diffuse = {0.3f, 0.25f, 0.22f}, .ambient = {0.08f, 0.07f, 0.07f}, .specular = {0.6f, 0.6f, 0.7f},
+                 .power = 40});
     SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
 
     const int s = 6;
@@ -114,15 +121,15 @@ void BuildRainScene(EngineState& engine) {
     AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
     // Lightning: a lamp that flares on a fast, sharp beat.
     const int flash = AddObject(engine, s, Special(Lamp, 200, -600, -100, 62, 3000, 4, 0));
-    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 0, 0, 0, 0), Mod(Move)});
+    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 300), Mod(AnimaAbsSin, 0, 2000), Mod(Move)});
     engine.scenes.Object(s, flash).size[1] = 6;
     // Rusty blocks, their faces pushed out by a cell map.
-    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 0, 300, 150, 150, 150, 6, 6, kRust, 60));
+    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 10, 300, 150, 150, 150, 6, 6, kRust, 60, 0, 3));
     AddModifiers(engine, s, block, {Mod(GlobalRotateY, 0, 0, 0, 0, 30)});
     AddObject(engine, s, engine.scenes.Object(s, block));
     AddObject(engine, s, engine.scenes.Object(s, block));
     SetClone(engine, s, block, 3, 2, 330);
-    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 4, 4, kRust, 60, 0, 0, 6, 6));
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 8, 8, kRust, 75, 0, 0, 6, 6));
     // Rain: streaks falling through the scene, scattered once.
     const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 200, 4, 50, 0, 1, 1, kDrop, 61, 1, 1));
     AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 90), Mod(AnimaCycle, 0, 700), Mod(Move)});
@@ -184,21 +191,21 @@ void BuildGardenScene(EngineState& engine) {
 void BuildWiresScene(EngineState& engine) {
     constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kWire = 99;
     SetTexture(engine, kAurora, 128, "aurora",
-               {"LGradient(0,0,0,40,255,140);", "SinDistort(40,120,0,0);", "Plasm(255,0,0,0);", "Mixer(2,3,255,120,3);",
-                "MotionBlur(4,0);", "ScaleColor(180,255,200);"});
+               {"Plasm(255,0,0,0);", "SinDistort(30,60,0,0);", "LGradient(0,0,0,60,255,160);", "Mixer(2,3,48,220,3);",
+                "ScaleColor(160,255,200);"});
     SetTexture(engine, kNight, 256, "northsky",
                {"LGradient(0,2,10,20,10,50);", "AddStars(255,220);", "Blur(1,0);"});
     SetTexture(engine, kPole, 64, "pole", {"LGradient(60,50,40,30,25,20);", "AddNoise(30);", "MotionBlur(2,0);"});
     SetTexture(engine, kSnow, 128, "snow", {"AddNoise(255);", "Blur(3,0);", "ScaleColor(200,210,240);", "SolidFill(128,128,230,235,255,20);",
                                              "SetTxBase(128,128,128,128,128,128,128);", "Empty();"});
     SetTexture(engine, kWire, 32, "wire", {"LGradient(200,220,255,80,90,120);"});
-    SetMaterial(engine, 70, "aurora", {.ambient = {0.2f, 0.45f, 0.3f}});
+    SetMaterial(engine, 70, "aurora", {.ambient = {0.6f, 0.9f, 0.7f}});
     SetMaterial(engine, 71, "snow", {.diffuse = {0.8f, 0.85f, 1}, .ambient = {0.25f, 0.25f, 0.35f}, .specular = {0.5f, 0.5f, 0.7f}});
     SetMaterial(engine, 72, "wires", {.diffuse = {0.6f, 0.6f, 0.7f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 20,
                                       .stage1Blend = 4, .stage1Texture = kAurora});
     SetMaterial(engine, 73, "northsun", {.diffuse = {0.5f, 0.8f, 0.7f}, .specular = {0.6f, 1, 0.8f}});
     SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.0625f, 0.09375f}});
-    SetCamera(engine, 1, 22, 0, -100, 0, 0, -1800, -9000);
+    SetCamera(engine, 1, 30, 0, -160, 300, 0, -1700, -9000);
 
     const int s = 1;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
@@ -208,7 +215,7 @@ void BuildWiresScene(EngineState& engine) {
     AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 0, 4, 4));
     // Curtains of light waving over the horizon.
     for (int k = 0; k < 3; ++k) {
-        const int curtain = AddObject(engine, s, Mesh(Flat, -200 + 250 * k, -500, 1200 + 200 * k, 600, 250, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
+        const int curtain = AddObject(engine, s, Mesh(Flat, -250 + 250 * k, -560, 1300 + 200 * k, 700, 300, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
         AddModifiers(engine, s, curtain,
                      {Mod(AnimaSpeed, 0, 0, 0, 30 + 10 * k, 40), Mod(AnimaSin, 0, 0, 0, 40, 20), Mod(Waves1, 0, 0, 0, 90, 40),
                       Mod(TexWavesU, 0, 0, 0, 64, 60), Mod(GlobalRotateY, 0, 0, 0, 0, 8 - 8 * k)});
