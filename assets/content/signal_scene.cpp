@@ -21,7 +21,7 @@ void SignalTextures(EngineState& engine) {
     SetTexture(engine, kGrid, 256, "signalgrid",
                {"Box(128,128,255,255,30,120,170);", "Box(128,128,236,236,0,0,0);", "Mozaic(7);", "Blur(1,10);",
                 "Mixer(3,4,255,255,4);"});
-    SetTexture(engine, kPulse, 64, "pulse", {"AddParticle(128,128,255,255,255,128,255);"});
+    SetTexture(engine, kPulse, 64, "pulse", {"AddParticle(128,128,255,255,255,128,45);"});
     SetTexture(engine, kDish, 128, "dish",
                {"LGradient(150,150,160,70,70,80);", "AddNoise(60);", "Circle(128,128,60,40,40,50);",
                 "Circle(128,128,50,170,170,180);", "Sharpen();"});

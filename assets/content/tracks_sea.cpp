@@ -29,7 +29,7 @@ void BuildGlassScene(EngineState& engine) {
     SetTexture(engine, kSea, 128, "glasswater",
                {"Plasm(128,0,255,40);", "SinColor(90,140,200,96);", "Emboss();", "ScaleColor(60,110,150);"});
     SetTexture(engine, kSun, 128, "dawnsun",
-               {"AddParticle(128,128,255,220,170,128,255);", "AddParticle(128,128,255,250,230,40,255);", "CopyBlueToAlfa();"});
+               {"AddParticle(128,128,255,220,170,128,22);", "AddParticle(128,128,255,250,230,40,72);", "CopyBlueToAlfa();"});
     SetTexture(engine, kShard, 128, "shard",
                {"Julia(160,140);", "Invert();", "AdjustColor(100,140,160);", "CrossFade(64,0);",
                 "CrossFade(64,1);", "ScaleColor(150,120,170);"});
@@ -77,10 +77,10 @@ void BuildFerryScene(EngineState& engine) {
                {"ChessField(255,31);", "ScaleColor(90,40,30);", "AddNoise(40);", "Box(128,60,255,20,230,230,220);",
                 "Box(64,100,24,24,255,210,120);", "Box(128,100,24,24,255,210,120);",
                 "Box(192,100,24,24,255,210,120);"});
-    SetTexture(engine, kLantern, 64, "lantern", {"AddParticle(128,128,255,200,110,128,255);"});
+    SetTexture(engine, kLantern, 64, "lantern", {"AddParticle(128,128,255,200,110,128,45);"});
     SetTexture(engine, kMoon, 128, "moon",
                {"Circle(128,128,80,230,230,210);", "Cells(166,233,166,120);", "Mixer(1,2,255,90,5);",
-                "Blur(2,0);", "AddParticle(128,128,170,170,190,128,90);"});
+                "Blur(2,0);", "AddParticle(128,128,170,170,190,128,22);"});
     SetMaterial(engine, 40, "ferrywater",
                 {.diffuse = {0.12f, 0.16f, 0.3f}, .ambient = {0.03f, 0.05f, 0.12f}, .specular = {0.55f, 0.45f, 0.3f},
                  .power = 30, .stage1Blend = 1, .stage1Texture = kNight});
@@ -120,13 +120,12 @@ void BuildFerryScene(EngineState& engine) {
 void BuildOrbitScene(EngineState& engine) {
     constexpr int kSpace = 35, kPlanet = 36, kRing = 37, kMoonTex = 38, kHeight = 39;
     SetTexture(engine, kSpace, 256, "space",
-               {"Clouds(80,21,128);", "ScaleColor(40,20,90);", "AddStars(255,255);", "Twirl(128,128,128,160,110);",
-                "RotorZoom(128,128,10,60,64,64);"});
+               {"Clouds(80,21,128);", "ScaleColor(40,20,90);", "AddStars(255,255);", "Twirl(128,128,128,160,110);"});
     SetTexture(engine, kPlanet, 256, "planet",
                {"Clouds(30,12,128);", "SinColor(60,40,150,120);", "SinDistort(30,60,0,0);", "Sharpen();",
                 "AdjustColor(150,128,140);"});
     SetTexture(engine, kRing, 128, "ringbands",
-               {"Plasm(0,0,255,0);", "SinColor(200,180,240,220);", "Roll(0,0,1);", "ScaleColor(170,140,200);"});
+               {"Plasm(255,0,0,0);", "SinColor(200,180,240,220);", "Roll(0,0,1);", "ScaleColor(150,120,170);"});
     SetTexture(engine, kMoonTex, 64, "moonrock", {"Cells(166,200,120,180);", "Emboss();", "ScaleColor(150,140,130);"});
     SetTexture(engine, kHeight, 64, "planetheight", {"Cells(100,180,200,200);", "Invert();", "Blur(1,0);", "ScaleColor(30,30,30);"});
     SetMaterial(engine, 25, "planet",
@@ -142,11 +141,11 @@ void BuildOrbitScene(EngineState& engine) {
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 27));
     AddModifiers(engine, s, sun, {Mod(Move, 60, 20, 30)});
     // The planet: a sphere pushed out by a cell map, turning slowly.
-    const int planet = AddObject(engine, s, Mesh(LandscapeOnSphere, 0, 0, 0, 200, 200, 200, 40, 32, kPlanet, 25, 0, 2));
+    const int planet = AddObject(engine, s, Mesh(LandscapeOnSphere, 0, 0, 0, 200, 200, 200, 40, 32, kPlanet, 25, 0, 0));
     AddModifiers(engine, s, planet, {Mod(AnimaSpeed, 0, 0, 0, 0, 3), Mod(AnimaCycle, 0, 0, 0, 0, 128),
                                      Mod(GlobalRotateZ), Mod(AnimaCycle), Mod(GlobalRotateX, 0, 0, 0, 0, 60)});
     // Flat rings, tilted towards the camera.
-    const int ring = AddObject(engine, s, Mesh(Torus, 0, 0, 0, 1, 40, 330, 48, 6, kRing, 26, 1, 1));
+    const int ring = AddObject(engine, s, Mesh(Torus, 0, 0, 0, 1, 40, 330, 4, 48, kRing, 26, 1, 1));
     AddModifiers(engine, s, ring, {Mod(GlobalRotateZ, 0, 0, 0, 0, 64), Mod(GlobalRotateX, 0, 0, 0, 0, -14),
                                    Mod(GlobalRotateZ, 0, 0, 0, 0, 10)});
     // Three moons in a ring around a turning control object.

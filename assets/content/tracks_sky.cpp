@@ -17,7 +17,7 @@ void BuildCometsScene(EngineState& engine) {
                {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
                 "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
     SetTexture(engine, kTail, 64, "cometttail", {"LGradient(255,255,255,0,40,120);", "CopyBlueToAlfa();", "Blur(1,0);"});
-    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,255);"});
+    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,45);"});
     SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.45f, 0.45f, 0.5f}});
     SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
@@ -57,7 +57,7 @@ void BuildStarlightScene(EngineState& engine) {
                {"LGradient(0,0,10,10,30,60);", "AddStars(255,255);", "AddStars(180,160);", "Blur(1,0);"});
     SetTexture(engine, kFlake, 256, "snowflake",
                {"List(0,60,64,64,64,64,64);", "Tiling(0,0,43,1);", "Blur(1,0);", "Dilate();", "ScaleColor(180,220,255);"});
-    SetTexture(engine, kStar, 64, "coldstar", {"AddParticle(128,128,230,240,255,128,255);",
+    SetTexture(engine, kStar, 64, "coldstar", {"AddParticle(128,128,230,240,255,128,45);",
                                                 "Box(128,128,255,4,255,255,255);", "Box(128,128,4,255,255,255,255);",
                                                 "Blur(1,0);"});
     SetTexture(engine, kBump, 128, "icebump", {"Cells(166,233,166,233);", "Erode();", "Blur(1,0);"});
@@ -148,7 +148,7 @@ void BuildGardenScene(EngineState& engine) {
     SetTexture(engine, kDome, 256, "gardensky",
                {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
                 "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
-    SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,255);"});
+    SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,45);"});
     SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
                 {.diffuse = {1, 0.8f, 0.9f}, .ambient = {0.35f, 0.25f, 0.3f}, .displacementMap = kPetal,
@@ -191,7 +191,7 @@ void BuildGardenScene(EngineState& engine) {
 void BuildWiresScene(EngineState& engine) {
     constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kWire = 99;
     SetTexture(engine, kAurora, 128, "aurora",
-               {"Plasm(255,0,0,0);", "SinDistort(30,60,0,0);", "LGradient(0,0,0,60,255,160);", "Mixer(2,3,48,220,3);",
+               {"Plasm(255,0,0,0);", "SinDistort(30,60,0,0);", "LGradient(0,0,0,60,255,160);", "Mixer(2,3,8,12,3);",
                 "ScaleColor(160,255,200);"});
     SetTexture(engine, kNight, 256, "northsky",
                {"LGradient(0,2,10,20,10,50);", "AddStars(255,220);", "Blur(1,0);"});
