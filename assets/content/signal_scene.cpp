@@ -67,7 +67,7 @@ void BuildSignalScene(EngineState& engine) {
     AddObject(engine, s, Mesh(Cube, 0, -4, 0, 90, 8, 90, 1, 1, kGrid, kMatGround));                  // 7: base
     // 8..10: rings of signal rising and widening, a third of a cycle apart.
     for (int k = 0; k < 3; ++k) {
-        const int ring = AddObject(engine, s, Mesh(Torus, 0, -330, 0, 3, 3, 100, 20, 6, kPulse, kMatRing, 1, 1));
+        const int ring = AddObject(engine, s, Mesh(Torus, 0, -330, 0, 3, 3, 100, 4, 24, kPulse, kMatRing, 1, 1));
         AddModifiers(engine, s, ring,
                      {Mod(GlobalRotateZ, 0, 0, 0, 0, 64), Mod(AnimaSpeed, 0, 40, 0, 0, 40),
                       Mod(AnimaPhase, 0, 85 * k, 0, 0, 15534 * k), Mod(AnimaCycle, 0, -160, 0, 0, 90),

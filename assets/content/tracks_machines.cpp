@@ -54,7 +54,7 @@ void BuildIronScene(EngineState& engine) {
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 40, 30), Mod(AnimaSin, 60, 40), Mod(Move)});
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 34));
     AddModifiers(engine, s, sun, {Mod(Move, -30, 20, 60)});
-    AddObject(engine, s, Mesh(Flat, 0, 0, 200, 900, 700, 0, 8, 8, kWall, 31, 0, 2, 3, 3));
+    AddObject(engine, s, Mesh(Flat, 0, 0, 200, 1100, 850, 0, 8, 8, kWall, 31, 0, 2, 3, 3));
     AddGear(engine, s, -120, -30, 0, 150, 14, 6, kIron, 30);
     AddGear(engine, s, 160, 90, 40, 110, 10, -8, kIron, 30);
     AddGear(engine, s, 150, -200, 60, 70, 8, 11, kIron, 30);
@@ -83,22 +83,22 @@ void BuildCircuitScene(EngineState& engine) {
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
     SetMaterial(engine, 35, "board", {.diffuse = {0.9f, 0.9f, 0.8f}, .ambient = {0.2f, 0.2f, 0.15f}, .specular = {0.5f, 0.5f, 0.4f}});
     SetMaterial(engine, 36, "chip",
-                {.diffuse = {0.7f, 0.7f, 0.75f}, .ambient = {0.2f, 0.2f, 0.2f}, .specular = {1, 1, 1}, .power = 40,
+                {.diffuse = {0.4f, 0.4f, 0.45f}, .ambient = {0.1f, 0.1f, 0.12f}, .specular = {1, 1, 1}, .power = 40,
                  .stage1Blend = 7, .stage1Texture = kScan});
     SetMaterial(engine, 37, "amber", {.ambient = {1, 0.7f, 0.25f}});
     SetMaterial(engine, 38, "circuitsun", {.diffuse = {1, 0.9f, 0.7f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 39, "screen", {.diffuse = {0.8f, 0.8f, 0.9f}, .ambient = {0.8f, 0.8f, 0.9f}});
-    SetCamera(engine, 13, 20, 0, 0, 0, 0, -5000, -9000);
+    SetCamera(engine, 13, 26, 0, -40, 100, 0, -7500, -7000);
 
     const int s = 13;
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 38));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 60, 30)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 0, 1100, 1100, 0, 6, 6, kBoard, 35, 0, 2, 2, 2));
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 700, 2100, 2000, 0, 6, 8, kBoard, 35, 0, 0, 4, 4));
     // Chips standing on the board; the middle one shows the glass sea as a picture.
-    const int chip = AddObject(engine, s, Mesh(Cube, -400, -30, -200, 120, 30, 120, 1, 1, kChip, 36));
+    const int chip = AddObject(engine, s, Mesh(Cube, -420, -30, 0, 110, 30, 110, 1, 1, kChip, 36));
     AddObject(engine, s, engine.scenes.Object(s, chip));
     AddObject(engine, s, engine.scenes.Object(s, chip));
-    SetClone(engine, s, chip, 3, 2, 400);
+    SetClone(engine, s, chip, 3, 2, 420);
     AddObject(engine, s, Mesh(Cube, 0, -90, 300, 220, 90, 10, 1, 1, tex::kRenderScene, 39));
     // Amber traces: lofted tubes along paths over the board.
     const int trace = AddObject(engine, s, Mesh(TubeWithLoft, 0, -6, 0, 10, 10, 0, 6, 5, kTrace, 37, 1, 1, 1, 4));
@@ -111,7 +111,7 @@ void BuildCircuitScene(EngineState& engine) {
     engine.scenes.Slot(s, trace2).modifiers = engine.scenes.Slot(s, trace).modifiers;
     AddModifiers(engine, s, trace2, {Mod(AnimaCycle), Mod(GlobalRotateY, 0, 0, 0, 0, 128)});
     // Sparks running along the board.
-    const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100, 40, 40, 0, 1, 1, kSpark, 37, 1, 1));
+    const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100, 24, 24, 0, 1, 1, kSpark, 37, 1, 1));
     AddModifiers(engine, s, spark, {Mod(AnimaSpeed, 40), Mod(AnimaCycle, 900), Mod(Move)});
     for (int i = 0; i < 5; ++i) AddObject(engine, s, engine.scenes.Object(s, spark));
     SetClone(engine, s, spark, 5, 5, -120);

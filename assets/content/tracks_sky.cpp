@@ -14,11 +14,11 @@ void BuildCometsScene(EngineState& engine) {
                {"LGradient(70,120,220,200,220,250);", "Clouds(70,99,128);", "ScaleColor(130,130,140);",
                 "Mixer(1,3,200,120,0);", "Blur(1,0);"});
     SetTexture(engine, kPaper, 128, "paper",
-               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
+               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);", "ScaleColor(230,225,210);",
                 "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
     SetTexture(engine, kTail, 64, "cometttail", {"LGradient(255,255,255,0,40,120);", "CopyBlueToAlfa();", "Blur(1,0);"});
     SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,45);"});
-    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.45f, 0.45f, 0.5f}});
+    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.9f, 0.88f, 0.84f}});
     SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
     SetCamera(engine, 5, 22, 0, 0, 0, 0, -600, -9000);
@@ -37,7 +37,7 @@ void BuildCometsScene(EngineState& engine) {
     SetClone(engine, s, sheet, 13, 11, 5, 555);
     // Comets: tilted lofted tails along curved paths, with glowing heads.
     for (int k = 0; k < 2; ++k) {
-        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 10, 10, 0, 8, 7, kTail, 52, 1, 1, 1, 1));
+        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 32, 32, 0, 8, 8, kTail, 52, 1, 1, 1, 1));
         AddModifiers(engine, s, tail,
                      {Mod(EmptyModifier, 0, -200, -700, 40), Mod(EmptyModifier, 0, -120, -500, 80),
                       Mod(EmptyModifier, 0, -60, -300, 130), Mod(EmptyModifier, 0, -20, -100, 180),
@@ -149,14 +149,14 @@ void BuildGardenScene(EngineState& engine) {
                {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
                 "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
     SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,45);"});
-    SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
+    SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.35f, 0.5f, 0.3f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
                 {.diffuse = {1, 0.8f, 0.9f}, .ambient = {0.35f, 0.25f, 0.3f}, .displacementMap = kPetal,
                  .displacementDepth = 2});
     SetMaterial(engine, 67, "gardensun", {.diffuse = {1, 1, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 68, "pollen", {.ambient = {1, 0.95f, 0.6f}});
     SetMaterial(engine, 69, "gardenlamp", {.diffuse = {0.9f, 0.5f, 0.8f}});
-    SetCamera(engine, 24, 22, 0, -150, 0, 0, -2000, -9000);
+    SetCamera(engine, 24, 30, 0, -230, 150, 0, -2000, -9000);
 
     const int s = 24;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kDome, mat::kWhite, 0));
