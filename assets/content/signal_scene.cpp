@@ -50,7 +50,7 @@ void BuildSignalScene(EngineState& engine) {
     SetCamera(engine, 0, 18, 0, -120, 200, 0, -3200, -9000);
 
     const int s = 0;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));                       // 0: sky
+    AddObject(engine, s, ScreenRect(0, -84, 256, 108, kSky, mat::kWhite, 0));  // 0: sky above the ground
     AddObject(engine, s, Special(Fog, 0, 0, 0, kMatFog, 40, 210));                                 // 1
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, kMatSun));                          // 2
     AddModifiers(engine, s, sun, {Mod(Move, -40, 60, 40)});

@@ -92,7 +92,7 @@ void BuildFerryScene(EngineState& engine) {
     SetCamera(engine, 8, 44, -60, -60, 300, -60, -1700, -9000);
 
     const int s = 8;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -88, 256, 104, kNight, mat::kWhite, 0));  // sky above the water
     const int moon = AddObject(engine, s, Special(Sun, 0, 0, 0, 43));
     AddModifiers(engine, s, moon, {Mod(Move, 30, 40, -60)});
     // Lanterns on the ferry, swinging with it.

@@ -115,7 +115,7 @@ void BuildRainScene(EngineState& engine) {
     SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
 
     const int s = 6;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kCloud, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -88, 256, 104, kCloud, mat::kWhite, 0));  // sky above the ground
     AddObject(engine, s, Special(Fog, 0, 0, 0, 64, 40, 200));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 63));
     AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
@@ -159,7 +159,7 @@ void BuildGardenScene(EngineState& engine) {
     SetCamera(engine, 24, 30, 0, -230, 150, 0, -2000, -9000);
 
     const int s = 24;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kDome, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -80, 256, 112, kDome, mat::kWhite, 0));  // sky above the meadow
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 67));
     AddModifiers(engine, s, sun, {Mod(Move, -30, 50, 40)});
     const int lamp = AddObject(engine, s, Special(Lamp, 0, -300, -150, 69, 1500, 20, 0));
@@ -208,7 +208,7 @@ void BuildWiresScene(EngineState& engine) {
     SetCamera(engine, 1, 30, 0, -160, 300, 0, -1700, -9000);
 
     const int s = 1;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -80, 256, 112, kNight, mat::kWhite, 0));  // sky above the snow
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 73));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 40, -60)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 50, 240));
