@@ -68,7 +68,7 @@ void BuildStarlightScene(EngineState& engine) {
     SetMaterial(engine, 56, "flake", {.ambient = {0.7f, 0.85f, 1}});
     SetMaterial(engine, 57, "starglow", {.ambient = {0.8f, 0.9f, 1}});
     SetMaterial(engine, 58, "coldsun", {.diffuse = {0.8f, 0.9f, 1}, .specular = {1, 1, 1}});
-    SetCamera(engine, 20, 24, 0, 0, 0, 0, -300, -9000);
+    SetCamera(engine, 20, 32, 0, 0, 0, 0, -300, -9000);
 
     const int s = 20;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
