@@ -21,7 +21,7 @@ void SignalTextures(EngineState& engine) {
     SetTexture(engine, kGrid, 256, "signalgrid",
                {"Box(128,128,255,255,30,120,170);", "Box(128,128,236,236,0,0,0);", "Mozaic(7);", "Blur(1,10);",
                 "Mixer(3,4,255,255,4);"});
-    SetTexture(engine, kPulse, 64, "pulse", {"AddParticle(128,128,255,255,255,128,255);"});
+    SetTexture(engine, kPulse, 64, "pulse", {"AddParticle(128,128,255,255,255,128,45);"});
     SetTexture(engine, kDish, 128, "dish",
                {"LGradient(150,150,160,70,70,80);", "AddNoise(60);", "Circle(128,128,60,40,40,50);",
                 "Circle(128,128,50,170,170,180);", "Sharpen();"});
@@ -50,7 +50,7 @@ void BuildSignalScene(EngineState& engine) {
     SetCamera(engine, 0, 18, 0, -120, 200, 0, -3200, -9000);
 
     const int s = 0;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));                       // 0: sky
+    AddObject(engine, s, ScreenRect(0, -84, 256, 108, kSky, mat::kWhite, 0));  // 0: sky above the ground
     AddObject(engine, s, Special(Fog, 0, 0, 0, kMatFog, 40, 210));                                 // 1
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, kMatSun));                          // 2
     AddModifiers(engine, s, sun, {Mod(Move, -40, 60, 40)});
@@ -67,7 +67,7 @@ void BuildSignalScene(EngineState& engine) {
     AddObject(engine, s, Mesh(Cube, 0, -4, 0, 90, 8, 90, 1, 1, kGrid, kMatGround));                  // 7: base
     // 8..10: rings of signal rising and widening, a third of a cycle apart.
     for (int k = 0; k < 3; ++k) {
-        const int ring = AddObject(engine, s, Mesh(Torus, 0, -330, 0, 3, 3, 100, 20, 6, kPulse, kMatRing, 1, 1));
+        const int ring = AddObject(engine, s, Mesh(Torus, 0, -330, 0, 3, 3, 100, 4, 24, kPulse, kMatRing, 1, 1));
         AddModifiers(engine, s, ring,
                      {Mod(GlobalRotateZ, 0, 0, 0, 0, 64), Mod(AnimaSpeed, 0, 40, 0, 0, 40),
                       Mod(AnimaPhase, 0, 85 * k, 0, 0, 15534 * k), Mod(AnimaCycle, 0, -160, 0, 0, 90),

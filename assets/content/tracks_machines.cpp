@@ -37,7 +37,7 @@ void BuildIronScene(EngineState& engine) {
     SetTexture(engine, kWall, 256, "ironwall",
                {"ChessField(31,31);", "Edge();", "Clouds(40,77,128);", "Mixer(2,3,200,220,0);",
                 "ScaleColor(120,70,40);", "Tiling(0,0,128,1);", "Blur(1,0);"});
-    SetTexture(engine, kDust, 64, "ember", {"AddParticle(128,128,255,180,90,128,255);"});
+    SetTexture(engine, kDust, 64, "ember", {"AddParticle(128,128,255,180,90,128,45);"});
     SetTexture(engine, kEnv, 128, "workshop",
                {"LGradient(255,210,150,30,20,20);", "RadialBlur(4,240);", "Lenz(128,100,90,80);"});
     SetMaterial(engine, 30, "gearmetal",
@@ -54,7 +54,7 @@ void BuildIronScene(EngineState& engine) {
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 40, 30), Mod(AnimaSin, 60, 40), Mod(Move)});
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 34));
     AddModifiers(engine, s, sun, {Mod(Move, -30, 20, 60)});
-    AddObject(engine, s, Mesh(Flat, 0, 0, 200, 900, 700, 0, 8, 8, kWall, 31, 0, 2, 3, 3));
+    AddObject(engine, s, Mesh(Flat, 0, 0, 200, 1100, 850, 0, 8, 8, kWall, 31, 0, 2, 3, 3));
     AddGear(engine, s, -120, -30, 0, 150, 14, 6, kIron, 30);
     AddGear(engine, s, 160, 90, 40, 110, 10, -8, kIron, 30);
     AddGear(engine, s, 150, -200, 60, 70, 8, 11, kIron, 30);
@@ -76,29 +76,29 @@ void BuildCircuitScene(EngineState& engine) {
                 "Mozaic(1);", "Emboss();", "ScaleColor(120,110,100);"});
     SetTexture(engine, kTrace, 64, "trace",
                {"LGradient(60,30,0,255,190,60);", "Roll(0,0,3);", "SinColor(128,128,128,180);"});
-    SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,255);", "Blur(1,0);"});
+    SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,45);", "Blur(1,0);"});
     SetTexture(engine, kScan, 64, "scanlines",
                {"ChessField(255,7);", "Invert();", "ScaleColor(14,10,4);"});
     // The last texture slot renders the glass sea once its textures are built.
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
     SetMaterial(engine, 35, "board", {.diffuse = {0.9f, 0.9f, 0.8f}, .ambient = {0.2f, 0.2f, 0.15f}, .specular = {0.5f, 0.5f, 0.4f}});
     SetMaterial(engine, 36, "chip",
-                {.diffuse = {0.7f, 0.7f, 0.75f}, .ambient = {0.2f, 0.2f, 0.2f}, .specular = {1, 1, 1}, .power = 40,
+                {.diffuse = {0.4f, 0.4f, 0.45f}, .ambient = {0.1f, 0.1f, 0.12f}, .specular = {1, 1, 1}, .power = 40,
                  .stage1Blend = 7, .stage1Texture = kScan});
     SetMaterial(engine, 37, "amber", {.ambient = {1, 0.7f, 0.25f}});
     SetMaterial(engine, 38, "circuitsun", {.diffuse = {1, 0.9f, 0.7f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 39, "screen", {.diffuse = {0.8f, 0.8f, 0.9f}, .ambient = {0.8f, 0.8f, 0.9f}});
-    SetCamera(engine, 13, 20, 0, 0, 0, 0, -5000, -9000);
+    SetCamera(engine, 13, 26, 0, -40, 100, 0, -7500, -7000);
 
     const int s = 13;
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 38));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 60, 30)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 0, 1100, 1100, 0, 6, 6, kBoard, 35, 0, 2, 2, 2));
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 700, 2100, 2000, 0, 6, 8, kBoard, 35, 0, 0, 4, 4));
     // Chips standing on the board; the middle one shows the glass sea as a picture.
-    const int chip = AddObject(engine, s, Mesh(Cube, -400, -30, -200, 120, 30, 120, 1, 1, kChip, 36));
+    const int chip = AddObject(engine, s, Mesh(Cube, -420, -30, 0, 110, 30, 110, 1, 1, kChip, 36));
     AddObject(engine, s, engine.scenes.Object(s, chip));
     AddObject(engine, s, engine.scenes.Object(s, chip));
-    SetClone(engine, s, chip, 3, 2, 400);
+    SetClone(engine, s, chip, 3, 2, 420);
     AddObject(engine, s, Mesh(Cube, 0, -90, 300, 220, 90, 10, 1, 1, tex::kRenderScene, 39));
     // Amber traces: lofted tubes along paths over the board.
     const int trace = AddObject(engine, s, Mesh(TubeWithLoft, 0, -6, 0, 10, 10, 0, 6, 5, kTrace, 37, 1, 1, 1, 4));
@@ -111,31 +111,37 @@ void BuildCircuitScene(EngineState& engine) {
     engine.scenes.Slot(s, trace2).modifiers = engine.scenes.Slot(s, trace).modifiers;
     AddModifiers(engine, s, trace2, {Mod(AnimaCycle), Mod(GlobalRotateY, 0, 0, 0, 0, 128)});
     // Sparks running along the board.
-    const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100, 40, 40, 0, 1, 1, kSpark, 37, 1, 1));
+    const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100, 24, 24, 0, 1, 1, kSpark, 37, 1, 1));
     AddModifiers(engine, s, spark, {Mod(AnimaSpeed, 40), Mod(AnimaCycle, 900), Mod(Move)});
     for (int i = 0; i < 5; ++i) AddObject(engine, s, engine.scenes.Object(s, spark));
     SetClone(engine, s, spark, 5, 5, -120);
 }
 
 void BuildSolarScene(EngineState& engine) {
-    constexpr int kPlasma = 55, kCorona = 56, kFlare = 57, kHeat = 58;
+    constexpr int kPlasma = 55, kCorona = 56, kFlare = 57, kHeat = 58, kDust = 100;
     constexpr int kFeedback = 200;  // a render target the scene copies itself into
     SetTexture(engine, kPlasma, 256, "plasma",
                {"Plasm(200,30,170,90);", "Clouds(50,41,128);", "Mixer(1,2,200,200,0);", "ScaleColor(255,150,50);",
                 "RadialPShift(20,10,0,200);"});
     SetTexture(engine, kCorona, 128, "corona",
-               {"AddParticle(128,128,255,200,80,128,255);", "AddParticle(128,128,255,255,200,50,255);",
+               {"AddParticle(128,128,255,200,80,128,22);", "AddParticle(128,128,255,255,200,50,57);",
                 "RadialBlur(6,250);"});
+    // Flares and heat fade out towards their edges: each is multiplied by a round glow.
     SetTexture(engine, kFlare, 128, "flare",
-               {"Box(128,128,255,6,255,220,140);", "MotionBlur(8,0);", "Blur(2,0);", "PShift(30,20,10,255);",
+               {"Box(128,128,255,8,255,220,140);", "MotionBlur(8,0);", "Blur(2,0);", "Clear();",
+                "AddParticle(128,128,255,255,255,128,22);", "Mixer(3,5,16,16,3);", "PShift(30,20,10,255);",
                 "Twirl(128,128,128,255,127);"});
-    SetTexture(engine, kHeat, 128, "heat", {"Clouds(64,17,64);", "Map2dPShift(1,100,100);", "ScaleColor(16,6,0);"});
+    SetTexture(engine, kHeat, 128, "heat",
+               {"Clouds(64,17,64);", "Map2dPShift(1,100,100);", "ScaleColor(60,24,0);", "Clear();",
+                "AddParticle(128,128,255,255,255,128,22);", "Mixer(3,5,8,8,3);"});
     SetTexture(engine, kFeedback, 256, "solartrail", {}, 1);
+    // Faint dust added to the trail every frame, so the fading picture streams outwards.
+    SetTexture(engine, kDust, 128, "solardust", {"AddStars(160,255);", "Blur(1,0);", "ScaleColor(60,30,20);"});
     SetMaterial(engine, 45, "sunsurface", {.diffuse = {1, 0.8f, 0.5f}, .ambient = {1, 0.7f, 0.4f}});
     SetMaterial(engine, 46, "corona", {.ambient = {0.5f, 0.3f, 0.125f}});
-    SetMaterial(engine, 47, "trail", {.ambient = {0.8125f, 0.71875f, 0.65625f}});
+    SetMaterial(engine, 47, "trail", {.ambient = {0.8125f, 0.71875f, 0.65625f}, .stage1Blend = 7, .stage1Texture = kDust});
     SetMaterial(engine, 48, "heat", {.ambient = {1, 1, 1}});
-    SetCamera(engine, 14, 26, 0, 0, 0, 0, -400, -9000);
+    SetCamera(engine, 14, 34, 0, 0, 0, 0, -400, -9000);
 
     const int s = 14;
     // The previous picture, a little larger and turned, fades behind everything.
@@ -146,13 +152,13 @@ void BuildSolarScene(EngineState& engine) {
     AddModifiers(engine, s, sun, {Mod(AnimaSpeed, 0, 0, 0, 0, 4), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY),
                                   Mod(AnimaSpeed, 0, 0, 0, 60, 0), Mod(AnimaSin, 0, 0, 0, 40, 0),
                                   Mod(TexRadialWavesZoom, 0, 0, 0, 300, 16)});
-    AddObject(engine, s, Mesh(Sprite, 0, 0, 0, 420, 420, 0, 1, 1, kCorona, 46, 1, 1));
+    AddObject(engine, s, Mesh(Sprite, 0, 0, 0, 330, 330, 0, 1, 1, kCorona, 46, 1, 1));
     // Flares turning around the sun at different speeds.
     for (int k = 0; k < 3; ++k) {
         const int flare = AddObject(engine, s, Mesh(Flat, 0, 0, -20, 380, 80, 0, 1, 1, kFlare, 46, 5, 1));
         AddModifiers(engine, s, flare, {Mod(GlobalRotateZ, 0, 0, 0, 0, 40 * k), Mod(AnimaSpeed, 0, 0, 0, 0, 5 + 4 * k),
                                         Mod(AnimaCycle, 0, 0, 0, 0, k == 1 ? -128 : 128), Mod(GlobalRotateZ)});
     }
-    AddObject(engine, s, Mesh(Sprite, 0, 0, 0, 260, 260, 0, 1, 1, kHeat, 48, 1, 1));
+    AddObject(engine, s, Mesh(Sprite, 0, 0, 0, 220, 220, 0, 1, 1, kHeat, 48, 1, 1));
     AddObject(engine, s, Mesh(CopyToTexture, 0, 0, 0, 0, 0, 0, 0, 0, kFeedback, 0, 1, 1));
 }

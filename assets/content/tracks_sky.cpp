@@ -14,11 +14,11 @@ void BuildCometsScene(EngineState& engine) {
                {"LGradient(70,120,220,200,220,250);", "Clouds(70,99,128);", "ScaleColor(130,130,140);",
                 "Mixer(1,3,200,120,0);", "Blur(1,0);"});
     SetTexture(engine, kPaper, 128, "paper",
-               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
+               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);", "ScaleColor(230,225,210);",
                 "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
     SetTexture(engine, kTail, 64, "cometttail", {"LGradient(255,255,255,0,40,120);", "CopyBlueToAlfa();", "Blur(1,0);"});
-    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,255);"});
-    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.45f, 0.45f, 0.5f}});
+    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,45);"});
+    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.9f, 0.88f, 0.84f}});
     SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
     SetCamera(engine, 5, 22, 0, 0, 0, 0, -600, -9000);
@@ -37,7 +37,7 @@ void BuildCometsScene(EngineState& engine) {
     SetClone(engine, s, sheet, 13, 11, 5, 555);
     // Comets: tilted lofted tails along curved paths, with glowing heads.
     for (int k = 0; k < 2; ++k) {
-        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 10, 10, 0, 8, 7, kTail, 52, 1, 1, 1, 1));
+        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 32, 32, 0, 8, 8, kTail, 52, 1, 1, 1, 1));
         AddModifiers(engine, s, tail,
                      {Mod(EmptyModifier, 0, -200, -700, 40), Mod(EmptyModifier, 0, -120, -500, 80),
                       Mod(EmptyModifier, 0, -60, -300, 130), Mod(EmptyModifier, 0, -20, -100, 180),
@@ -57,7 +57,7 @@ void BuildStarlightScene(EngineState& engine) {
                {"LGradient(0,0,10,10,30,60);", "AddStars(255,255);", "AddStars(180,160);", "Blur(1,0);"});
     SetTexture(engine, kFlake, 256, "snowflake",
                {"List(0,60,64,64,64,64,64);", "Tiling(0,0,43,1);", "Blur(1,0);", "Dilate();", "ScaleColor(180,220,255);"});
-    SetTexture(engine, kStar, 64, "coldstar", {"AddParticle(128,128,230,240,255,128,255);",
+    SetTexture(engine, kStar, 64, "coldstar", {"AddParticle(128,128,230,240,255,128,45);",
                                                 "Box(128,128,255,4,255,255,255);", "Box(128,128,4,255,255,255,255);",
                                                 "Blur(1,0);"});
     SetTexture(engine, kBump, 128, "icebump", {"Cells(166,233,166,233);", "Erode();", "Blur(1,0);"});
@@ -68,7 +68,7 @@ void BuildStarlightScene(EngineState& engine) {
     SetMaterial(engine, 56, "flake", {.ambient = {0.7f, 0.85f, 1}});
     SetMaterial(engine, 57, "starglow", {.ambient = {0.8f, 0.9f, 1}});
     SetMaterial(engine, 58, "coldsun", {.diffuse = {0.8f, 0.9f, 1}, .specular = {1, 1, 1}});
-    SetCamera(engine, 20, 24, 0, 0, 0, 0, -300, -9000);
+    SetCamera(engine, 20, 32, 0, 0, 0, 0, -300, -9000);
 
     const int s = 20;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
@@ -93,8 +93,12 @@ void BuildRainScene(EngineState& engine) {
     constexpr int kRust = 85, kRustMap = 86, kDrop = 87, kCloud = 88;
     SetTexture(engine, kRust, 128, "rust",
                {"Cells(150,200,120,200);", "Clouds(30,61,64);", "Mixer(1,2,180,200,0);", "AdjustColor(170,120,150);",
-                "ScaleColor(180,110,60);", "AddNoise(50);"});
-    SetTexture(engine, kRustMap, 32, "rustmap", {"Cells(120,255,255,100);", "Blur(1,0);"});
+                "ScaleColor(150,72,36);", "AddNoise(40);"});
+    // Row 0 and column 0 stay black so the edges of every face keep their place
+    // and the pushed-out faces still close into a block.
+    SetTexture(engine, kRustMap, 32, "rustmap",
+               {"Cells(120,255,255,100);", "Blur(1,0);", "ScaleColor(110,110,110);", "Box(0,0,255,16,0,0,0);",
+                "Box(0,0,16,255,0,0,0);"});
     SetTexture(engine, kDrop, 64, "raindrop", {"Box(128,128,16,250,200,210,230);", "Blur(2,0);"});
     SetTexture(engine, kCloud, 256, "raincloud",
                {"Clouds(90,5,128);", "ScaleColor(90,95,110);", "LGradient(70,75,85,20,22,28);", "Mixer(2,3,200,255,5);"});
@@ -105,24 +109,27 @@ void BuildRainScene(EngineState& engine) {
     SetMaterial(engine, 62, "flash", {.diffuse = {0.9f, 0.95f, 1}, .specular = {1, 1, 1}});
     SetMaterial(engine, 63, "rainsun", {.diffuse = {0.45f, 0.45f, 0.5f}});
     SetMaterial(engine, 64, "rainfog", {.ambient = {0.25f, 0.265625f, 0.3125f}});
+    SetMaterial(engine, 75, "wetground",
+                {.diffuse = {0.3f, 0.25f, 0.22f}, .ambient = {0.08f, 0.07f, 0.07f}, .specular = {0.6f, 0.6f, 0.7f},
+                 .power = 40});
     SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
 
     const int s = 6;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kCloud, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -88, 256, 104, kCloud, mat::kWhite, 0));  // sky above the ground
     AddObject(engine, s, Special(Fog, 0, 0, 0, 64, 40, 200));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 63));
     AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
     // Lightning: a lamp that flares on a fast, sharp beat.
     const int flash = AddObject(engine, s, Special(Lamp, 200, -600, -100, 62, 3000, 4, 0));
-    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 0, 0, 0, 0), Mod(Move)});
+    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 300), Mod(AnimaAbsSin, 0, 2000), Mod(Move)});
     engine.scenes.Object(s, flash).size[1] = 6;
     // Rusty blocks, their faces pushed out by a cell map.
-    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 0, 300, 150, 150, 150, 6, 6, kRust, 60));
+    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 10, 300, 150, 150, 150, 6, 6, kRust, 60, 0, 3));
     AddModifiers(engine, s, block, {Mod(GlobalRotateY, 0, 0, 0, 0, 30)});
     AddObject(engine, s, engine.scenes.Object(s, block));
     AddObject(engine, s, engine.scenes.Object(s, block));
     SetClone(engine, s, block, 3, 2, 330);
-    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 4, 4, kRust, 60, 0, 2, 6, 6));
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 8, 8, kRust, 75, 0, 0, 6, 6));
     // Rain: streaks falling through the scene, scattered once.
     const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 200, 4, 50, 0, 1, 1, kDrop, 61, 1, 1));
     AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 90), Mod(AnimaCycle, 0, 700), Mod(Move)});
@@ -141,23 +148,23 @@ void BuildGardenScene(EngineState& engine) {
     SetTexture(engine, kDome, 256, "gardensky",
                {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
                 "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
-    SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,255);"});
-    SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.2f, 0.3f, 0.2f}, .specular = {0.3f, 0.5f, 0.3f}});
+    SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,45);"});
+    SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.35f, 0.5f, 0.3f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
                 {.diffuse = {1, 0.8f, 0.9f}, .ambient = {0.35f, 0.25f, 0.3f}, .displacementMap = kPetal,
                  .displacementDepth = 2});
     SetMaterial(engine, 67, "gardensun", {.diffuse = {1, 1, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 68, "pollen", {.ambient = {1, 0.95f, 0.6f}});
     SetMaterial(engine, 69, "gardenlamp", {.diffuse = {0.9f, 0.5f, 0.8f}});
-    SetCamera(engine, 24, 22, 0, -150, 0, 0, -2000, -9000);
+    SetCamera(engine, 24, 30, 0, -230, 150, 0, -2000, -9000);
 
     const int s = 24;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kDome, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -80, 256, 112, kDome, mat::kWhite, 0));  // sky above the meadow
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 67));
     AddModifiers(engine, s, sun, {Mod(Move, -30, 50, 40)});
     const int lamp = AddObject(engine, s, Special(Lamp, 0, -300, -150, 69, 1500, 20, 0));
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 60, 0, 40), Mod(AnimaSin, 300, 0, 200), Mod(Move)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 2, 5, 5));
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 0, 5, 5));
     // A ring of flowers: stem, blossom and a leaf, grouped and swaying together.
     const int sway = AddObject(engine, s, Mesh(Marker, 0, 0, 200, 0, 0, 0, 1, 1, 0, 0, 0, 5));
     AddModifiers(engine, s, sway, {Mod(AnimaSpeed, 0, 0, 0, 0, 4), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY)});
@@ -184,31 +191,31 @@ void BuildGardenScene(EngineState& engine) {
 void BuildWiresScene(EngineState& engine) {
     constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kWire = 99;
     SetTexture(engine, kAurora, 128, "aurora",
-               {"LGradient(0,0,0,40,255,140);", "SinDistort(40,120,0,0);", "Plasm(255,0,0,0);", "Mixer(2,3,255,120,3);",
-                "MotionBlur(4,0);", "ScaleColor(180,255,200);"});
+               {"Plasm(255,0,0,0);", "SinDistort(30,60,0,0);", "LGradient(0,0,0,60,255,160);", "Mixer(2,3,8,12,3);",
+                "ScaleColor(160,255,200);"});
     SetTexture(engine, kNight, 256, "northsky",
                {"LGradient(0,2,10,20,10,50);", "AddStars(255,220);", "Blur(1,0);"});
     SetTexture(engine, kPole, 64, "pole", {"LGradient(60,50,40,30,25,20);", "AddNoise(30);", "MotionBlur(2,0);"});
     SetTexture(engine, kSnow, 128, "snow", {"AddNoise(255);", "Blur(3,0);", "ScaleColor(200,210,240);", "SolidFill(128,128,230,235,255,20);",
                                              "SetTxBase(128,128,128,128,128,128,128);", "Empty();"});
     SetTexture(engine, kWire, 32, "wire", {"LGradient(200,220,255,80,90,120);"});
-    SetMaterial(engine, 70, "aurora", {.ambient = {0.2f, 0.45f, 0.3f}});
+    SetMaterial(engine, 70, "aurora", {.ambient = {0.6f, 0.9f, 0.7f}});
     SetMaterial(engine, 71, "snow", {.diffuse = {0.8f, 0.85f, 1}, .ambient = {0.25f, 0.25f, 0.35f}, .specular = {0.5f, 0.5f, 0.7f}});
     SetMaterial(engine, 72, "wires", {.diffuse = {0.6f, 0.6f, 0.7f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 20,
                                       .stage1Blend = 4, .stage1Texture = kAurora});
     SetMaterial(engine, 73, "northsun", {.diffuse = {0.5f, 0.8f, 0.7f}, .specular = {0.6f, 1, 0.8f}});
     SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.0625f, 0.09375f}});
-    SetCamera(engine, 1, 22, 0, -100, 0, 0, -1800, -9000);
+    SetCamera(engine, 1, 30, 0, -160, 300, 0, -1700, -9000);
 
     const int s = 1;
-    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
+    AddObject(engine, s, ScreenRect(0, -80, 256, 112, kNight, mat::kWhite, 0));  // sky above the snow
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 73));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 40, -60)});
     AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 50, 240));
-    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 2, 4, 4));
+    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 0, 4, 4));
     // Curtains of light waving over the horizon.
     for (int k = 0; k < 3; ++k) {
-        const int curtain = AddObject(engine, s, Mesh(Flat, -200 + 250 * k, -500, 1200 + 200 * k, 600, 250, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
+        const int curtain = AddObject(engine, s, Mesh(Flat, -250 + 250 * k, -560, 1300 + 200 * k, 700, 300, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
         AddModifiers(engine, s, curtain,
                      {Mod(AnimaSpeed, 0, 0, 0, 30 + 10 * k, 40), Mod(AnimaSin, 0, 0, 0, 40, 20), Mod(Waves1, 0, 0, 0, 90, 40),
                       Mod(TexWavesU, 0, 0, 0, 64, 60), Mod(GlobalRotateY, 0, 0, 0, 0, 8 - 8 * k)});

@@ -34,7 +34,7 @@ void PlaylistTextures(EngineState& engine) {
     SetTexture(engine, tex::kPlaylistSky, 256, "playlistsky",
                {"LGradient(8,10,40,70,20,90);", "Clouds(40,7,64);", "ScaleColor(60,70,150);",
                 "Mixer(1,3,255,180,0);", "AddStars(255,200);", "Blur(1,0);"});
-    SetTexture(engine, tex::kPlaylistGlow, 64, "glow", {"AddParticle(128,128,255,255,255,128,200);"});
+    SetTexture(engine, tex::kPlaylistGlow, 64, "glow", {"AddParticle(128,128,255,255,255,128,45);"});
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// Every shipped scene rendered offscreen through the content tool: the render
+// succeeds and the picture is not one flat colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "assets/content/layout.h"
+
+namespace {
+
+const std::string kBinDir = BIN_DIR;
+
+// Renders `scene` at `timeMs` into `out`; returns the tool's exit status.
+int RenderScene(int scene, int timeMs, const std::string& out) {
+    const std::string command = "cd '" + kBinDir + "' && SDL_VIDEODRIVER=offscreen ./msc render data.msc --scene " +
+                                std::to_string(scene) + " --time " + std::to_string(timeMs) + " -o '" + out +
+                                "' > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+// The picture's size, whether it has more than one colour, the share of it
+// covered by its most common (coarse) colour, and its RGB pixels.
+struct PictureStats {
+    int width = 0, height = 0;
+    bool varied = false;
+    double largestShare = 1;
+    std::vector<unsigned char> pixels;
+};
+
+PictureStats Measure(const std::string& path) {
+    PictureStats stats;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &stats.width, &stats.height, &channels, 3);
+    if (!pixels) return stats;
+    const size_t count = static_cast<size_t>(stats.width) * stats.height;
+    // Coarse histogram (5 bits per channel) so that dithering does not count as detail.
+    std::vector<int> histogram(32 * 32 * 32, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        ++histogram[(p[0] >> 3) * 1024 + (p[1] >> 3) * 32 + (p[2] >> 3)];
+        if (p[0] != pixels[0] || p[1] != pixels[1] || p[2] != pixels[2]) stats.varied = true;
+    }
+    int largest = 0;
+    for (int h : histogram) largest = std::max(largest, h);
+    stats.largestShare = count ? static_cast<double>(largest) / count : 1;
+    stats.pixels.assign(pixels, pixels + 3 * count);
+    stbi_image_free(pixels);
+    return stats;
+}
+
+std::vector<int> ShippedScenes() {
+    std::vector<int> scenes(std::begin(kTrackScenes), std::end(kTrackScenes));
+    scenes.push_back(kPlaylistScene);
+    scenes.push_back(kPlayerScene);
+    return scenes;
+}
+
+}  // namespace
+
+// Each scene at two times: both pictures have detail, and the track scenes move.
+TEST(ContentScenes, EveryShippedSceneRendersAMovingPicture) {
+    const std::string dir = ::testing::TempDir();
+    for (int scene : ShippedScenes()) {
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int timeMs : {1000, 9000}) {
+            const std::string out = dir + "content_scene_" + std::to_string(scene) + ".png";
+            std::remove(out.c_str());
+            ASSERT_EQ(RenderScene(scene, timeMs, out), 0) << "scene " << scene << " at " << timeMs << " ms";
+            const PictureStats stats = Measure(out);
+            ASSERT_EQ(stats.width, 640) << "scene " << scene;
+            ASSERT_EQ(stats.height, 480) << "scene " << scene;
+            EXPECT_TRUE(stats.varied) << "scene " << scene << " at " << timeMs << " ms is one flat colour";
+            // No single colour may take most of the view (an empty sky or the bare clear colour).
+            EXPECT_LT(stats.largestShare, 0.5) << "scene " << scene << " at " << timeMs << " ms";
+            pictures.push_back(stats.pixels);
+            std::remove(out.c_str());
+        }
+        if (scene != kPlaylistScene) EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";
+    }
+}
