@@ -7,7 +7,7 @@ set -uo pipefail
 bin=$1
 mode=$2
 work=$(mktemp -d)
-trap '[ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 pid=0
 
 fail() { echo "FAIL: $*"; exit 1; }
