@@ -116,7 +116,10 @@ if [ "$mode" = shipped ]; then
   [ -s "$audio" ] || fail "no audio written"
   nonzero=$(head -c 4000000 "$audio" | tr -d '\000' | wc -c)
   [ "$nonzero" -gt 1000 ] || fail "the audio output is silent"
+  # Pictures of the window for the README (build/screenshots).
   mkdir -p "$bin/../screenshots"
-  cp "$work"/*.png "$bin/../screenshots/" 2>/dev/null
+  for name in playlist player; do
+    convert "$work/$name.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$bin/../screenshots/$name.png" 2>/dev/null
+  done
 fi
 echo "PASS $mode"
