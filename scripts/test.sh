@@ -20,7 +20,6 @@ step "build" bash -c "cmake -S . -B build -G Ninja >/dev/null && cmake --build b
 step "unit and end-to-end tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   step "sanitizer build" bash -c "cmake -S . -B build-asan -G Ninja -DTESSARAVINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build-asan -j $jobs"
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   step "unit tests under ASan/UBSan" ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit --timeout 900
 fi
 
