@@ -2,9 +2,22 @@
 // the pack names, and writes its final image as an RGBA PNG.
 #include <cstdio>
 
+#include "texture/catalogue.h"
 #include "texture/interpreter.h"
 #include "tools/msc.h"
+#include "tools/msc_device.h"
 #include "tools/msc_pack.h"
+
+namespace {
+
+bool HasRenderScene(const Texture& slot) {
+    const int renderScene = FindCommandByName("RenderScene");
+    for (int i = 1; i < slot.programLength && i < kProgramRecords; ++i)
+        if (slot.program[i].command == renderScene) return true;
+    return false;
+}
+
+}  // namespace
 
 int MscTextureFromPack(const std::string& packPath, int slot, const std::string& output, const std::string& font) {
     auto fail = [](const std::string& message) {
@@ -14,6 +27,11 @@ int MscTextureFromPack(const std::string& packPath, int slot, const std::string&
     if (slot < 0 || slot >= kPackTextures) return fail("--slot wants a texture slot from 0 to 249");
     ToolPack pack;
     std::string error;
+    // A device lets "RenderScene" stages draw the pack's scenes; without one they keep the layer below.
+    ToolDevice tool;
+    if (!AttachOffscreenDevice(*pack.engine, tool, error))
+        std::fprintf(stderr, "msc texture: no offscreen OpenGL device (%s); \"RenderScene\" draws nothing\n",
+                     error.c_str());
     if (!OpenPackForTool(packPath, font, pack, error)) return fail(error);
     if (pack.fontPath.empty())
         std::fprintf(stderr, "msc texture: %s: font \"%s\" not found; \"DrwTxt\" draws no glyphs\n", packPath.c_str(),
@@ -22,6 +40,12 @@ int MscTextureFromPack(const std::string& packPath, int slot, const std::string&
     if (textures.slots[slot].programLength <= 1)
         return fail(packPath + ": texture slot " + std::to_string(slot) + " has no program");
     textures.fullBuild = 1;
+    // A scene drawn into this texture shows the textures built before it, as in the player.
+    if (tool.device && HasRenderScene(textures.slots[slot])) {
+        for (int earlier = 0; earlier < slot; ++earlier)
+            if (textures.slots[earlier].programLength > 1 && !BuildTextureSlot(textures, earlier, error))
+                std::fprintf(stderr, "msc texture: %s: %s\n", packPath.c_str(), error.c_str());
+    }
     if (!BuildTextureSlot(textures, slot, error)) return fail(packPath + ": " + error);
     const int n = textures.textureSize;
     if (!WritePngFromBgra(output, n, n, textures.work.Layer(textures.stageCount - 1), error)) return fail(error);

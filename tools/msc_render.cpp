@@ -4,12 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/player_window.h"
 #include "content/pack_loader.h"
-#include "platform/graphics/gl_device.h"
 #include "render/frame.h"
-#include "resources/embedded_images.h"
 #include "tools/msc.h"
+#include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 
 namespace {
@@ -43,17 +41,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The hover update as the player runs it, with the mouse resting in the top-left corner.
-FrameHooks ToolHooks(EngineState& engine, const uint32_t& tick) {
-    FrameHooks hooks;
-    hooks.tickCount = [&tick] { return tick; };
-    hooks.updateHover = [&engine] {
-        static PlayerWindowState window;
-        UpdateHover(window, engine.scenes, engine.cameras, 640, 480);
-    };
-    return hooks;
-}
-
 }  // namespace
 
 int MscRender(const std::vector<std::string>& args) {
@@ -63,23 +50,17 @@ int MscRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "msc render: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<GraphicsDevice> device = CreateOffscreenGlDevice(error);
-    if (!device) {
+    ToolPack pack;
+    EngineState& engine = *pack.engine;
+    ToolDevice tool;
+    if (!AttachOffscreenDevice(engine, tool, error)) {
         std::fprintf(stderr, "msc render: no offscreen OpenGL device: %s\n", error.c_str());
         return 1;
     }
-    ToolPack pack;
-    EngineState& engine = *pack.engine;
-    CreateRenderDevice(device.get(), engine);
-    uint32_t tick = static_cast<uint32_t>(o.time);
-    const FrameHooks hooks = ToolHooks(engine, tick);
-    engine.textures.device = device.get();
-    engine.textures.work.random = &engine.random;
-    RegisterEmbeddedImages(engine.textures.images);
-    engine.textures.work.images = &engine.textures.images;
-    engine.textures.work.renderScene = [&](int scene, int camera, int size, std::vector<uint32_t>& grab) {
-        return RenderSceneToGrab(*device, engine, hooks, scene, camera, size, grab);
-    };
+    GraphicsDevice* device = tool.device.get();
+    uint32_t& tick = *tool.tick;
+    tick = static_cast<uint32_t>(o.time);
+    const FrameHooks& hooks = tool.hooks;
     if (!OpenPackForTool(o.pack, o.font, pack, error)) {
         std::fprintf(stderr, "msc render: %s\n", error.c_str());
         return 1;

@@ -39,6 +39,13 @@ std::unique_ptr<EngineState> SphereEngine() {
     t.program[1].command = FindCommandByName("ChessField");
     t.program[1].params[0] = 32;
     t.program[1].params[1] = 32;
+    // Slot 6 draws scene 3 through camera 3.
+    Texture& view = e->textures.slots[6];
+    view.size = 64;
+    view.programLength = 2;
+    view.program[1].command = FindCommandByName("RenderScene");
+    view.program[1].params[0] = 3;
+    view.program[1].params[1] = 3;
     for (CameraSlot& c : e->cameras.slots) c = CameraSlot{};
     return e;
 }
@@ -48,15 +55,22 @@ uint32_t PixelAt(const unsigned char* rgb, int x, int y) {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
+// Writes the sphere pack and a blank font into a directory of the test's own.
+fs::path WriteSpherePack() {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("msc-render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir);
+    std::string pack, error;
+    EXPECT_TRUE(WritePack(*SphereEngine(), PackWriteOptions{}, pack, error)) << error;
+    std::ofstream(dir / "data.msc", std::ios::binary) << pack;
+    std::ofstream(dir / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
+    return dir;
+}
+
 }  // namespace
 
 TEST(MscRender, RendersASceneOfAPackToPng) {
-    const fs::path dir = fs::temp_directory_path() / "msc-render-test";
-    fs::create_directories(dir);
-    std::string pack, error;
-    ASSERT_TRUE(WritePack(*SphereEngine(), PackWriteOptions{}, pack, error)) << error;
-    std::ofstream(dir / "data.msc", std::ios::binary) << pack;
-    std::ofstream(dir / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
+    const fs::path dir = WriteSpherePack();
     const fs::path png = dir / "scene3.png";
     fs::remove(png);
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render " +
@@ -73,9 +87,29 @@ TEST(MscRender, RendersASceneOfAPackToPng) {
 }
 
 TEST(MscRender, FramesModePrintsFiguresAndBadArgumentsFail) {
-    const fs::path dir = fs::temp_directory_path() / "msc-render-test";
+    const fs::path dir = WriteSpherePack();
     const std::string bin = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render ";
     EXPECT_EQ(std::system((bin + (dir / "data.msc").string() + " --scene 3 --frames 3 > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + (dir / "data.msc").string() + " --scene 99 -o x.png 2> /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + "/nonexistent.msc --scene 3 -o x.png 2> /dev/null").c_str()), 0);
+}
+
+TEST(MscRender, TextureSlotRendersItsScene) {
+    const fs::path dir = WriteSpherePack();
+    const fs::path png = dir / "slot6.png";
+    fs::remove(png);
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc texture " +
+                                (dir / "data.msc").string() + " --slot 6 -o " + png.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgba = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(rgba, nullptr);
+    ASSERT_EQ(w, 64);
+    auto rgb = [&](int x, int y) {
+        const unsigned char* p = rgba + (y * 64 + x) * 4;
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    EXPECT_EQ(rgb(1, 1), 0x787878u);   // the clear colour around the sphere
+    EXPECT_NE(rgb(32, 32), 0x787878u);  // the sphere in the middle
+    stbi_image_free(rgba);
 }

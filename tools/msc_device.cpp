@@ -1,0 +1,29 @@
+#include "tools/msc_device.h"
+
+#include "app/player_window.h"
+#include "platform/graphics/gl_device.h"
+#include "resources/embedded_images.h"
+
+bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error) {
+    tool.device = CreateOffscreenGlDevice(error);
+    if (!tool.device) return false;
+    CreateRenderDevice(tool.device.get(), engine);
+    uint32_t* tick = tool.tick.get();
+    tool.hooks.tickCount = [tick] { return *tick; };
+    // The hover update as the player runs it, with the mouse resting in the top-left corner.
+    tool.hooks.updateHover = [&engine] {
+        static PlayerWindowState window;
+        UpdateHover(window, engine.scenes, engine.cameras, 640, 480);
+    };
+    TextureState& textures = engine.textures;
+    textures.device = tool.device.get();
+    textures.work.random = &engine.random;
+    RegisterEmbeddedImages(textures.images);
+    textures.work.images = &textures.images;
+    GraphicsDevice* device = tool.device.get();
+    const FrameHooks* hooks = &tool.hooks;
+    textures.work.renderScene = [device, hooks, &engine](int scene, int camera, int size, std::vector<uint32_t>& grab) {
+        return RenderSceneToGrab(*device, engine, *hooks, scene, camera, size, grab);
+    };
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// An offscreen graphics device attached to a tool's engine the way the player
+// attaches its own: texture uploads, embedded images, the shared random state
+// and "RenderScene" through the frame, at a clock the tool sets.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/graphics_device.h"
+#include "render/engine_state.h"
+#include "render/frame.h"
+
+struct ToolDevice {
+    std::unique_ptr<GraphicsDevice> device;
+    std::unique_ptr<uint32_t> tick = std::make_unique<uint32_t>(0);  // the frame clock, milliseconds
+    FrameHooks hooks;
+};
+
+// Call before the pack is read, so that its textures are created on the device.
+bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error);
