@@ -701,18 +701,21 @@ void SetGlDeviceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error) {
+std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error,
+                                               const GlDeviceOptions& options) {
     if (!window) {
         error = "no window for the graphics device";
         return nullptr;
     }
     auto device = std::make_unique<GlDevice>();
+    device->generalProgram = options.generalProgram;
     device->window = window;
     return Finish(std::move(device), error);
 }
 
-std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error) {
+std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error, const GlDeviceOptions& options) {
     auto device = std::make_unique<GlDevice>();
+    device->generalProgram = options.generalProgram;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
