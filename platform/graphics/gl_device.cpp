@@ -19,6 +19,7 @@ namespace {
 // on half-integers: geometry moves by just under half a pixel right and down,
 // so that edges through pixel centres fill as the top-left rule does.
 constexpr float kPixelCentreOffset = 63.0f / 128.0f;
+constexpr size_t kMaxSpecialisedPrograms = 256;
 constexpr int kMaxTriangles = INT_MAX / (3 * static_cast<int>(sizeof(MeshVertex)));
 
 struct GlTexture {
@@ -324,12 +325,14 @@ bool GlDevice::BuildProgram(const std::string& vertex, const std::string& fragme
 }
 
 // The program specialised to the current states, built on first use. Should
-// one fail to build, the general program draws instead.
+// one fail to build, or content ask for more combinations of states than the
+// cache holds, the general program draws instead.
 const Program& GlDevice::ProgramFor(const bool hasTexture[kShaderStages]) {
     if (generalProgram) return general_;
     const ShaderKey key = MakeShaderKey(state_, hasTexture);
     auto found = specialised_.find(key);
     if (found != specialised_.end()) return found->second.id ? found->second : general_;
+    if (specialised_.size() >= kMaxSpecialisedPrograms) return general_;
     Program& p = specialised_[key];
     std::string error;
     if (!BuildProgram(SpecialisedVertexShader(key), SpecialisedFragmentShader(key), p, error)) return general_;
