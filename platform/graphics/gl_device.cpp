@@ -506,6 +506,8 @@ void GlDevice::BindStageTextures(int hasTexture[kShaderStages]) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// Sets every uniform of either program form; a specialised program lacks the
+// states it was built for, and GL ignores writes to their location -1.
 void GlDevice::UploadUniforms(const Uniforms& u, const int hasTexture[kShaderStages]) {
     const auto& rs = state_.renderStates;
     const Matrix worldView = Multiply(state_.world, state_.view);
