@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "platform/device_state.h"
 #include "platform/graphics/gl_shaders.h"
@@ -14,11 +15,11 @@ using namespace gfx;
 
 namespace {
 
-constexpr int kShaderStages = 3;  // texture stages the program evaluates; stage 3 on counts as off
 // Pixel centres of the fixed-function device lie on integer coordinates, GL's
 // on half-integers: geometry moves by just under half a pixel right and down,
 // so that edges through pixel centres fill as the top-left rule does.
 constexpr float kPixelCentreOffset = 63.0f / 128.0f;
+constexpr size_t kMaxSpecialisedPrograms = 256;
 constexpr int kMaxTriangles = INT_MAX / (3 * static_cast<int>(sizeof(MeshVertex)));
 
 struct GlTexture {
@@ -41,6 +42,11 @@ struct Uniforms {
     GLint texture[kShaderStages], hasTexture, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2,
         bumpMatrix, textureFactor;
     GLint flat, specularEnable, alphaTest, alphaFunc, alphaRef;
+};
+
+struct Program {
+    GLuint id = 0;
+    Uniforms u{};
 };
 
 Color4 ArgbToColor(uint32_t c) {
@@ -141,9 +147,10 @@ Vector3 TransformDirection(const Vector3& v, const Matrix& m) {
     return r;
 }
 
-GLuint CompileShader(GLenum type, const char* source, std::string& error) {
+GLuint CompileShader(GLenum type, const std::string& source, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -162,6 +169,7 @@ public:
     SDL_Window* window = nullptr;
     bool ownsWindow = false;
     bool ownsVideo = false;
+    bool generalProgram = false;  // draw everything with the general program
     SDL_GLContext context = nullptr;
 
     ~GlDevice() override;
@@ -195,17 +203,19 @@ public:
 private:
     DeviceState state_ = DefaultDeviceState();
     GlTexture textures_[kTextureSlots];
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    Program general_;
+    std::map<ShaderKey, Program> specialised_;
+    GLuint current_ = 0;  // program in use
+    GLuint vao_ = 0, vbo_ = 0;
     GLuint targetFbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0, copyFbo_ = 0;
     GLuint samplers_[kShaderStages] = {};
-    Uniforms u_{};
 
-    bool BuildProgram(std::string& error);
-    void FindUniforms();
+    bool BuildProgram(const std::string& vertex, const std::string& fragment, Program& p, std::string& error);
+    const Program& ProgramFor(const bool hasTexture[kShaderStages]);
     GlTexture* Slot(int slot) { return slot >= 0 && slot < kTextureSlots ? &textures_[slot] : nullptr; }
     void ApplyRasterState();
     void BindStageTextures(int hasTexture[kShaderStages]);
-    void UploadUniforms(const int hasTexture[kShaderStages]);
+    void UploadUniforms(const Uniforms& u, const int hasTexture[kShaderStages]);
 };
 
 GlDevice::~GlDevice() {
@@ -220,89 +230,113 @@ GlDevice::~GlDevice() {
         glDeleteRenderbuffers(1, &depthBuffer_);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
-        glDeleteProgram(program_);
+        glDeleteProgram(general_.id);
+        for (auto& [key, p] : specialised_) glDeleteProgram(p.id);
         SDL_GL_DeleteContext(context);
     }
     if (ownsWindow && window) SDL_DestroyWindow(window);
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool GlDevice::BuildProgram(std::string& error) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kFixedFunctionVertexShader, error);
+Uniforms FindUniforms(GLuint program) {
+    auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+    Uniforms u;
+    u.worldView = at("uWorldView");
+    u.projection = at("uProjection");
+    u.normalMatrix = at("uNormalMatrix");
+    u.pixelOffset = at("uPixelOffset");
+    u.lighting = at("uLighting");
+    u.normalize = at("uNormalize");
+    u.localViewer = at("uLocalViewer");
+    u.diffuseSource = at("uDiffuseSource");
+    u.ambientSource = at("uAmbientSource");
+    u.specularSource = at("uSpecularSource");
+    u.emissiveSource = at("uEmissiveSource");
+    u.materialDiffuse = at("uMaterialDiffuse");
+    u.materialAmbient = at("uMaterialAmbient");
+    u.materialSpecular = at("uMaterialSpecular");
+    u.materialEmissive = at("uMaterialEmissive");
+    u.materialPower = at("uMaterialPower");
+    u.globalAmbient = at("uGlobalAmbient");
+    u.lightCount = at("uLightCount");
+    u.lightType = at("uLightType");
+    u.lightPosition = at("uLightPosition");
+    u.lightDirection = at("uLightDirection");
+    u.lightDiffuse = at("uLightDiffuse");
+    u.lightSpecular = at("uLightSpecular");
+    u.lightAmbient = at("uLightAmbient");
+    u.lightAttenuation = at("uLightAttenuation");
+    u.lightSpot = at("uLightSpot");
+    u.texCoordIndex = at("uTexCoordIndex");
+    u.texCoordGen = at("uTexCoordGen");
+    u.fogEnable = at("uFogEnable");
+    u.fogEnd = at("uFogEnd");
+    u.fogScale = at("uFogScale");
+    u.fogColor = at("uFogColor");
+    u.texture[0] = at("uTexture0");
+    u.texture[1] = at("uTexture1");
+    u.texture[2] = at("uTexture2");
+    u.hasTexture = at("uHasTexture");
+    u.colorOp = at("uColorOp");
+    u.colorArg1 = at("uColorArg1");
+    u.colorArg2 = at("uColorArg2");
+    u.alphaOp = at("uAlphaOp");
+    u.alphaArg1 = at("uAlphaArg1");
+    u.alphaArg2 = at("uAlphaArg2");
+    u.bumpMatrix = at("uBumpMatrix");
+    u.textureFactor = at("uTextureFactor");
+    u.flat = at("uFlat");
+    u.specularEnable = at("uSpecularEnable");
+    u.alphaTest = at("uAlphaTest");
+    u.alphaFunc = at("uAlphaFunc");
+    u.alphaRef = at("uAlphaRef");
+    return u;
+}
+
+bool GlDevice::BuildProgram(const std::string& vertex, const std::string& fragment, Program& p, std::string& error) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
     if (!vs) return false;
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFixedFunctionFragmentShader, error);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
         error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
+    p.u = FindUniforms(p.id);
+    glUseProgram(p.id);
+    current_ = p.id;
+    for (int i = 0; i < kShaderStages; ++i) glUniform1i(p.u.texture[i], i);
     return true;
 }
 
-void GlDevice::FindUniforms() {
-    auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    u_.worldView = at("uWorldView");
-    u_.projection = at("uProjection");
-    u_.normalMatrix = at("uNormalMatrix");
-    u_.pixelOffset = at("uPixelOffset");
-    u_.lighting = at("uLighting");
-    u_.normalize = at("uNormalize");
-    u_.localViewer = at("uLocalViewer");
-    u_.diffuseSource = at("uDiffuseSource");
-    u_.ambientSource = at("uAmbientSource");
-    u_.specularSource = at("uSpecularSource");
-    u_.emissiveSource = at("uEmissiveSource");
-    u_.materialDiffuse = at("uMaterialDiffuse");
-    u_.materialAmbient = at("uMaterialAmbient");
-    u_.materialSpecular = at("uMaterialSpecular");
-    u_.materialEmissive = at("uMaterialEmissive");
-    u_.materialPower = at("uMaterialPower");
-    u_.globalAmbient = at("uGlobalAmbient");
-    u_.lightCount = at("uLightCount");
-    u_.lightType = at("uLightType");
-    u_.lightPosition = at("uLightPosition");
-    u_.lightDirection = at("uLightDirection");
-    u_.lightDiffuse = at("uLightDiffuse");
-    u_.lightSpecular = at("uLightSpecular");
-    u_.lightAmbient = at("uLightAmbient");
-    u_.lightAttenuation = at("uLightAttenuation");
-    u_.lightSpot = at("uLightSpot");
-    u_.texCoordIndex = at("uTexCoordIndex");
-    u_.texCoordGen = at("uTexCoordGen");
-    u_.fogEnable = at("uFogEnable");
-    u_.fogEnd = at("uFogEnd");
-    u_.fogScale = at("uFogScale");
-    u_.fogColor = at("uFogColor");
-    u_.texture[0] = at("uTexture0");
-    u_.texture[1] = at("uTexture1");
-    u_.texture[2] = at("uTexture2");
-    u_.hasTexture = at("uHasTexture");
-    u_.colorOp = at("uColorOp");
-    u_.colorArg1 = at("uColorArg1");
-    u_.colorArg2 = at("uColorArg2");
-    u_.alphaOp = at("uAlphaOp");
-    u_.alphaArg1 = at("uAlphaArg1");
-    u_.alphaArg2 = at("uAlphaArg2");
-    u_.bumpMatrix = at("uBumpMatrix");
-    u_.textureFactor = at("uTextureFactor");
-    u_.flat = at("uFlat");
-    u_.specularEnable = at("uSpecularEnable");
-    u_.alphaTest = at("uAlphaTest");
-    u_.alphaFunc = at("uAlphaFunc");
-    u_.alphaRef = at("uAlphaRef");
+// The program specialised to the current states, built on first use. Should
+// one fail to build, or content ask for more combinations of states than the
+// cache holds, the general program draws instead.
+const Program& GlDevice::ProgramFor(const bool hasTexture[kShaderStages]) {
+    if (generalProgram) return general_;
+    const ShaderKey key = MakeShaderKey(state_, hasTexture);
+    auto found = specialised_.find(key);
+    if (found != specialised_.end()) return found->second.id ? found->second : general_;
+    if (specialised_.size() >= kMaxSpecialisedPrograms) return general_;
+    Program& p = specialised_[key];
+    std::string error;
+    if (!BuildProgram(SpecialisedVertexShader(key), SpecialisedFragmentShader(key), p, error)) return general_;
+    return p;
 }
 
 bool GlDevice::Init(std::string& error) {
@@ -310,10 +344,7 @@ bool GlDevice::Init(std::string& error) {
         error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
         return false;
     }
-    if (!BuildProgram(error)) return false;
-    FindUniforms();
-    glUseProgram(program_);
-    for (int i = 0; i < kShaderStages; ++i) glUniform1i(u_.texture[i], i);
+    if (!BuildProgram(GeneralVertexShader(), GeneralFragmentShader(), general_, error)) return false;
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -475,35 +506,37 @@ void GlDevice::BindStageTextures(int hasTexture[kShaderStages]) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlDevice::UploadUniforms(const int hasTexture[kShaderStages]) {
+// Sets every uniform of either program form; a specialised program lacks the
+// states it was built for, and GL ignores writes to their location -1.
+void GlDevice::UploadUniforms(const Uniforms& u, const int hasTexture[kShaderStages]) {
     const auto& rs = state_.renderStates;
     const Matrix worldView = Multiply(state_.world, state_.view);
-    glUniformMatrix4fv(u_.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    glUniformMatrix4fv(u_.projection, 1, GL_FALSE, &state_.projection.m[0][0]);
+    glUniformMatrix4fv(u.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+    glUniformMatrix4fv(u.projection, 1, GL_FALSE, &state_.projection.m[0][0]);
     float normal[9];
     NormalMatrix(worldView, normal);
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal);
-    glUniform2f(u_.pixelOffset, 2 * kPixelCentreOffset / state_.viewport.width,
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
+    glUniform2f(u.pixelOffset, 2 * kPixelCentreOffset / state_.viewport.width,
                 2 * kPixelCentreOffset / state_.viewport.height);
 
     // Lighting off or colour vertex off: every colour comes from the material.
     const bool colorVertex = rs[RS_ColorVertex] != 0;
     auto source = [&](uint32_t state) { return colorVertex ? static_cast<int>(rs[state]) : 0; };
-    glUniform1i(u_.lighting, rs[RS_Lighting] != 0);
-    glUniform1i(u_.normalize, rs[RS_NormalizeNormals] != 0);
-    glUniform1i(u_.localViewer, rs[RS_LocalViewer] != 0);
-    glUniform1i(u_.diffuseSource, source(RS_DiffuseMaterialSource));
-    glUniform1i(u_.ambientSource, source(RS_AmbientMaterialSource));
-    glUniform1i(u_.specularSource, source(RS_SpecularMaterialSource));
-    glUniform1i(u_.emissiveSource, source(RS_EmissiveMaterialSource));
+    glUniform1i(u.lighting, rs[RS_Lighting] != 0);
+    glUniform1i(u.normalize, rs[RS_NormalizeNormals] != 0);
+    glUniform1i(u.localViewer, rs[RS_LocalViewer] != 0);
+    glUniform1i(u.diffuseSource, source(RS_DiffuseMaterialSource));
+    glUniform1i(u.ambientSource, source(RS_AmbientMaterialSource));
+    glUniform1i(u.specularSource, source(RS_SpecularMaterialSource));
+    glUniform1i(u.emissiveSource, source(RS_EmissiveMaterialSource));
     const Material& m = state_.material;
-    glUniform4fv(u_.materialDiffuse, 1, &m.diffuse.r);
-    glUniform4fv(u_.materialAmbient, 1, &m.ambient.r);
-    glUniform4fv(u_.materialSpecular, 1, &m.specular.r);
-    glUniform4fv(u_.materialEmissive, 1, &m.emissive.r);
-    glUniform1f(u_.materialPower, m.power);
+    glUniform4fv(u.materialDiffuse, 1, &m.diffuse.r);
+    glUniform4fv(u.materialAmbient, 1, &m.ambient.r);
+    glUniform4fv(u.materialSpecular, 1, &m.specular.r);
+    glUniform4fv(u.materialEmissive, 1, &m.emissive.r);
+    glUniform1f(u.materialPower, m.power);
     const Color4 ambient = ArgbToColor(rs[RS_Ambient]);
-    glUniform3f(u_.globalAmbient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(u.globalAmbient, ambient.r, ambient.g, ambient.b);
 
     int count = 0;
     GLint type[kLightCount];
@@ -527,16 +560,16 @@ void GlDevice::UploadUniforms(const int hasTexture[kShaderStages]) {
         spot[count][0] = std::cos(l.theta / 2), spot[count][1] = std::cos(l.phi / 2), spot[count][2] = l.falloff;
         ++count;
     }
-    glUniform1i(u_.lightCount, count);
+    glUniform1i(u.lightCount, count);
     if (count) {
-        glUniform1iv(u_.lightType, count, type);
-        glUniform3fv(u_.lightPosition, count, &position[0][0]);
-        glUniform3fv(u_.lightDirection, count, &direction[0][0]);
-        glUniform4fv(u_.lightDiffuse, count, &diffuse[0][0]);
-        glUniform4fv(u_.lightSpecular, count, &specular[0][0]);
-        glUniform4fv(u_.lightAmbient, count, &ambientL[0][0]);
-        glUniform4fv(u_.lightAttenuation, count, &attenuation[0][0]);
-        glUniform3fv(u_.lightSpot, count, &spot[0][0]);
+        glUniform1iv(u.lightType, count, type);
+        glUniform3fv(u.lightPosition, count, &position[0][0]);
+        glUniform3fv(u.lightDirection, count, &direction[0][0]);
+        glUniform4fv(u.lightDiffuse, count, &diffuse[0][0]);
+        glUniform4fv(u.lightSpecular, count, &specular[0][0]);
+        glUniform4fv(u.lightAmbient, count, &ambientL[0][0]);
+        glUniform4fv(u.lightAttenuation, count, &attenuation[0][0]);
+        glUniform3fv(u.lightSpot, count, &spot[0][0]);
     }
 
     // Linear fog on the camera-space depth: vertex fog when pixel fog is off,
@@ -544,11 +577,11 @@ void GlDevice::UploadUniforms(const int hasTexture[kShaderStages]) {
     const uint32_t table = rs[RS_FogTableMode], vertex = rs[RS_FogVertexMode];
     const bool fog = rs[RS_FogEnable] && (table == FOG_None ? vertex == FOG_Linear : table == FOG_Linear);
     const float start = BitsFloat(rs[RS_FogStart]), end = BitsFloat(rs[RS_FogEnd]);
-    glUniform1i(u_.fogEnable, fog);
-    glUniform1f(u_.fogEnd, end);
-    glUniform1f(u_.fogScale, end != start ? 1.0f / (end - start) : FLT_MAX);
+    glUniform1i(u.fogEnable, fog);
+    glUniform1f(u.fogEnd, end);
+    glUniform1f(u.fogScale, end != start ? 1.0f / (end - start) : FLT_MAX);
     const Color4 fogColor = ArgbToColor(rs[RS_FogColor]);
-    glUniform3f(u_.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform3f(u.fogColor, fogColor.r, fogColor.g, fogColor.b);
 
     GLint index[kShaderStages], gen[kShaderStages], colorOp[kShaderStages], colorArg1[kShaderStages],
         colorArg2[kShaderStages], alphaOp[kShaderStages], alphaArg1[kShaderStages], alphaArg2[kShaderStages];
@@ -568,32 +601,37 @@ void GlDevice::UploadUniforms(const int hasTexture[kShaderStages]) {
         bump[i][2] = BitsFloat(ts[TSS_BumpEnvMat10]);
         bump[i][3] = BitsFloat(ts[TSS_BumpEnvMat11]);
     }
-    glUniform1iv(u_.texCoordIndex, kShaderStages, index);
-    glUniform1iv(u_.texCoordGen, kShaderStages, gen);
-    glUniform1iv(u_.hasTexture, kShaderStages, hasTexture);
-    glUniform1iv(u_.colorOp, kShaderStages, colorOp);
-    glUniform1iv(u_.colorArg1, kShaderStages, colorArg1);
-    glUniform1iv(u_.colorArg2, kShaderStages, colorArg2);
-    glUniform1iv(u_.alphaOp, kShaderStages, alphaOp);
-    glUniform1iv(u_.alphaArg1, kShaderStages, alphaArg1);
-    glUniform1iv(u_.alphaArg2, kShaderStages, alphaArg2);
-    glUniform4fv(u_.bumpMatrix, kShaderStages, &bump[0][0]);
+    glUniform1iv(u.texCoordIndex, kShaderStages, index);
+    glUniform1iv(u.texCoordGen, kShaderStages, gen);
+    glUniform1iv(u.hasTexture, kShaderStages, hasTexture);
+    glUniform1iv(u.colorOp, kShaderStages, colorOp);
+    glUniform1iv(u.colorArg1, kShaderStages, colorArg1);
+    glUniform1iv(u.colorArg2, kShaderStages, colorArg2);
+    glUniform1iv(u.alphaOp, kShaderStages, alphaOp);
+    glUniform1iv(u.alphaArg1, kShaderStages, alphaArg1);
+    glUniform1iv(u.alphaArg2, kShaderStages, alphaArg2);
+    glUniform4fv(u.bumpMatrix, kShaderStages, &bump[0][0]);
     const Color4 factor = ArgbToColor(rs[RS_TextureFactor]);
-    glUniform4f(u_.textureFactor, factor.r, factor.g, factor.b, factor.a);
-    glUniform1i(u_.flat, rs[RS_ShadeMode] == SHADE_Flat);
-    glUniform1i(u_.specularEnable, rs[RS_SpecularEnable] != 0);
-    glUniform1i(u_.alphaTest, rs[RS_AlphaTestEnable] != 0);
-    glUniform1i(u_.alphaFunc, static_cast<GLint>(rs[RS_AlphaFunc]));
-    glUniform1i(u_.alphaRef, static_cast<GLint>(rs[RS_AlphaRef] & 0xFF));
+    glUniform4f(u.textureFactor, factor.r, factor.g, factor.b, factor.a);
+    glUniform1i(u.flat, rs[RS_ShadeMode] == SHADE_Flat);
+    glUniform1i(u.specularEnable, rs[RS_SpecularEnable] != 0);
+    glUniform1i(u.alphaTest, rs[RS_AlphaTestEnable] != 0);
+    glUniform1i(u.alphaFunc, static_cast<GLint>(rs[RS_AlphaFunc]));
+    glUniform1i(u.alphaRef, static_cast<GLint>(rs[RS_AlphaRef] & 0xFF));
 }
 
 void GlDevice::DrawTriangleList(const MeshVertex* vertices, int triangleCount) {
     if (!vertices || triangleCount <= 0 || triangleCount > kMaxTriangles) return;
-    glUseProgram(program_);
     ApplyRasterState();
     int hasTexture[kShaderStages];
     BindStageTextures(hasTexture);
-    UploadUniforms(hasTexture);
+    const bool bound[kShaderStages] = {hasTexture[0] != 0, hasTexture[1] != 0, hasTexture[2] != 0};
+    const Program& program = ProgramFor(bound);
+    if (program.id != current_) {
+        glUseProgram(program.id);
+        current_ = program.id;
+    }
+    UploadUniforms(program.u, hasTexture);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangleCount) * 3 * sizeof(MeshVertex), vertices,
@@ -668,18 +706,21 @@ void SetGlDeviceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error) {
+std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error,
+                                               const GlDeviceOptions& options) {
     if (!window) {
         error = "no window for the graphics device";
         return nullptr;
     }
     auto device = std::make_unique<GlDevice>();
+    device->generalProgram = options.generalProgram;
     device->window = window;
     return Finish(std::move(device), error);
 }
 
-std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error) {
+std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error, const GlDeviceOptions& options) {
     auto device = std::make_unique<GlDevice>();
+    device->generalProgram = options.generalProgram;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);

@@ -9,15 +9,23 @@
 
 struct SDL_Window;
 
+struct GlDeviceOptions {
+    // Draw everything with the general program, whose states are all uniforms,
+    // instead of programs specialised to the states. Slow on software
+    // rasterisers; it is the reference the specialised programs are tested against.
+    bool generalProgram = false;
+};
+
 // Sets the SDL GL attributes the device asks for. Call before creating an
 // SDL_WINDOW_OPENGL window for CreateGlDevice (the factories call it too).
 void SetGlDeviceAttributes();
 
 // Creates the device on an existing SDL_WINDOW_OPENGL window; the window stays
 // the caller's. On failure returns nullptr and sets error.
-std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error);
+std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& error,
+                                               const GlDeviceOptions& options = {});
 
 // Creates the device on a hidden 640 x 480 window of its own, for tools and
 // tests. Starts SDL video with the offscreen driver (EGL, no display needed)
 // unless SDL video is already running. On failure returns nullptr and sets error.
-std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error);
+std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error, const GlDeviceOptions& options = {});
