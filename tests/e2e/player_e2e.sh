@@ -81,11 +81,29 @@ hover() {  # x y: rest the mouse there for a few frames so the marker or bar set
 
 for k in Right Right Left space space Down Up; do key "$k"; done
 key Tab                          # the playlist
+# The bar follows the mouse: row 2 is brighter with the mouse on it than with the mouse on row 7.
+band_mean() {  # screenshot row: mean brightness of that row's band left of x 200
+  local top=$((Y + hy + ((-69 * 10 + 115 * $2) / 10) * hy / 192)) height=$((115 * hy / 1920))
+  convert "$work/$1.png" -crop "180x${height}+$((X + 10))+${top}" +repage -colorspace gray -format "%[fx:mean*1000]" info:
+}
+hover 60 "$(row_y 7)"
+shot playlist_row7
 hover 60 "$(row_y 2)"
 shot playlist
+on=$(band_mean playlist 2); off=$(band_mean playlist_row7 2)
+echo "row 2 brightness: bar on ${on%.*}, bar elsewhere ${off%.*}"
+if [ "$mode" = shipped ]; then
+  [ "${on%.*}" -gt "${off%.*}" ] || fail "the playlist bar does not follow the mouse"
+fi
 click_at 60 "$(row_y 2)"         # plays the third title and shows the player
 sleep 1
 shot player
+if [ "$mode" = shipped ]; then
+  # The click changed the picture from the playlist to the player scene.
+  change=$(compare -metric RMSE "$work/playlist.png" "$work/player.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  echo "playlist -> player picture change (RMSE): $change"
+  awk -v c="${change:-0}" 'BEGIN { exit !(c > 0.05) }' || fail "clicking a title did not show the player"
+fi
 for target in -112 -158 -135 -135; do   # next, previous, pause, resume
   hover "$(button_x $target)" "$band_y"
   click_at "$(button_x $target)" "$band_y"
