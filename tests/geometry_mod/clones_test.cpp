@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geometry/clones.h"
 #include "rig.h"
 
@@ -163,16 +165,23 @@ TEST(Links, ChainVisitsEachControlObjectOnce) {
     EXPECT_EQ(p.X, 3);
 }
 
-TEST(Links, ControlObjectBeyondTheSceneEndsTheChain) {
+// A control object past the scene's live objects still leads: its slot's list
+// runs as it stands, and the chain goes on from it.
+TEST(Links, ControlObjectBeyondTheSceneStillLeads) {
     Rig rig;
     rig.SetList(0, {Mod(34, 64, 0, 0, 0, 0)});
     rig.SetList(200, {Mod(34, 0, 64, 0, 0, 0)});
+    rig.SetList(1, {Mod(34, 0, 0, 64, 0, 0)});
     rig.Slot(0).object.controlObject = 200;
     rig.Slot(0).object.linkMode = LinkGlobal;
+    rig.Slot(200).object.controlObject = 1;
+    rig.Slot(200).object.linkMode = LinkLocal;
+    rig.SetPosition(200, 128, 0, 0);
     WorkPoint p;
     RunLinkChain(*rig.ctx, 0, p, 0, 0);
-    EXPECT_EQ(p.X, 1);
-    EXPECT_EQ(p.Y, 0);
+    EXPECT_EQ(p.X, 3);  // own move 1, control slot 200 placed at 2
+    EXPECT_EQ(p.Y, 1);
+    EXPECT_EQ(p.Z, 1);
 }
 
 TEST(Links, GlobalAndLocalPlacement) {
@@ -191,4 +200,101 @@ TEST(Links, GlobalAndLocalPlacement) {
         EXPECT_EQ(placed, c.x) << int(c.mode);
         EXPECT_EQ(p.Y, 0);
     }
+}
+
+TEST(Clones, RingsInTheXYAndZYPlanes) {
+    struct Case { uint8_t type; int ring, down; uint8_t entry; };  // ring axis gets − c1·cos a + c1
+    const Case cases[] = {{1, 0, 1, 13}, {2, 2, 1, 11}};
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.SetPosition(0, 10, 5, 20);
+        SetClone(rig, 0, c.type, 3, 100);
+        Expand(rig);
+        const int16_t* p1 = rig.Slot(1).object.position;  // a = 90
+        const int16_t* p2 = rig.Slot(2).object.position;  // a = 180
+        const int16_t* p0 = rig.Slot(0).object.position;
+        EXPECT_EQ(p1[c.ring], p0[c.ring] + 100) << int(c.type);
+        EXPECT_EQ(p1[c.down], p0[c.down] - 100) << int(c.type);
+        EXPECT_EQ(p2[c.ring], p0[c.ring] + 200) << int(c.type);
+        EXPECT_EQ(p2[c.down], p0[c.down]) << int(c.type);
+        for (int t = 1; t <= 3; ++t) {
+            const Modifier& added = rig.Slot(t).modifiers.entries[0];
+            EXPECT_EQ(added.type, c.entry);
+            EXPECT_EQ(added.p2, 64 * t);  // no minus sign, unlike the ring about Y
+        }
+    }
+}
+
+TEST(Clones, RingAroundTheObject) {
+    Rig rig;
+    rig.SetPosition(0, 10, 5, 0);
+    SetClone(rig, 0, 8, 3, 100);  // a = 120, 240, 360
+    Expand(rig);
+    const double a1 = 120 * 3.14159265358979 / 180;
+    EXPECT_NEAR(rig.Slot(1).object.position[0], 10 - 100 * std::cos(a1), 1);
+    EXPECT_NEAR(rig.Slot(1).object.position[1], 5 - 100 * std::sin(a1), 1);
+    EXPECT_EQ(rig.Slot(1).modifiers.count, 0);  // no added entry
+}
+
+TEST(Clones, EachCloneScaledFromThePrevious) {
+    Rig rig;
+    int16_t* size = rig.Slot(0).object.size;
+    size[0] = 64, size[1] = 127, size[2] = -64;
+    SetClone(rig, 0, 7, 2, 128);
+    Expand(rig);
+    const int16_t* s1 = rig.Slot(1).object.size;
+    const int16_t* s2 = rig.Slot(2).object.size;
+    EXPECT_EQ(s1[0], 32);
+    EXPECT_EQ(s1[1], 63);  // 63.5 truncated
+    EXPECT_EQ(s1[2], -32);
+    EXPECT_EQ(s2[0], 16);
+    EXPECT_EQ(s2[1], 31);
+    EXPECT_EQ(s2[2], -16);
+}
+
+TEST(Clones, FlipsAddAnEntryAndSwapTheNormalMode) {
+    const uint8_t modes[][2] = {{0, 2}, {2, 0}, {3, 4}, {4, 3}, {1, 1}, {5, 5}};
+    for (uint8_t type : {10, 11, 12}) {
+        for (const auto& mode : modes) {
+            Rig rig;
+            rig.SetList(0, {Mod(34, 0, 0, 0, 0, 0)});
+            rig.Slot(1).modifiers.entries[1] = Mod(0, 0, 0, 0, 0, 99);
+            rig.Slot(0).object.normalMode = mode[0];
+            SetClone(rig, 0, type, 1, 0);
+            Expand(rig);
+            const ObjectSlot& s = rig.Slot(1);
+            EXPECT_EQ(s.object.normalMode, mode[1]);
+            ASSERT_EQ(s.modifiers.count, 2);
+            EXPECT_EQ(s.modifiers.entries[1].type, type + 4);
+            EXPECT_EQ(s.modifiers.entries[1].p2, 99);  // only the type is written
+        }
+    }
+}
+
+TEST(Clones, ScatterDrawsXThenYThenZ) {
+    Rig rig;
+    rig.SetPosition(0, 100, 200, 300);
+    SetClone(rig, 0, 13, 2, 128, -5);
+    Expand(rig);
+    RandomState expected;
+    SeedRandom(expected, static_cast<uint32_t>(-5));
+    for (int m = 1; m <= 2; ++m) {
+        for (int a = 0; a < 3; ++a) {
+            double moved = (100 * (a + 1)) + (NextRandom(expected) - 16384) * 128 / 256.0;
+            EXPECT_EQ(rig.Slot(m).object.position[a], static_cast<int>(moved)) << m << " " << a;
+        }
+    }
+}
+
+TEST(Clones, SphericalScatterTakesAlphaFirst) {
+    Rig rig;
+    SetClone(rig, 0, 15, 1, 100, 3);
+    Expand(rig);
+    RandomState expected;
+    SeedRandom(expected, 3);
+    double alpha = NextRandom(expected) * 7 / 32768.0, beta = NextRandom(expected) * 7 / 32768.0;
+    const int16_t* p = rig.Slot(1).object.position;
+    EXPECT_NEAR(p[0], -6400 * std::cos(alpha) * std::sin(beta), 1);
+    EXPECT_NEAR(p[1], 6400 * std::cos(alpha) * std::cos(beta), 1);
+    EXPECT_NEAR(p[2], -6400 * std::sin(alpha), 1);
 }
