@@ -171,16 +171,16 @@ void RunLinkChain(MeshBuildContext& ctx, int object, WorkPoint& p, int i, int j)
     const SceneTable& scenes = *ctx.scenes;
     int scene = scenes.currentScene;
     if (scene >= kSceneCount || object < 0 || object >= kObjectSlots) return;
+    int count = scenes.objectCount[scene];
     std::array<bool, kObjectSlots> visited{};
     bool global = false;
     int w = object;
     for (;;) {
         const SceneObject& current = scenes.Object(scene, w);
         if (current.linkMode != LinkLocal && current.linkMode != LinkGlobal) break;
-        // Any of the scene's slots may lead, even one past its live objects:
-        // that slot's list runs as it stands.
         int t = current.controlObject;
-        if (t == object || visited[t]) break;
+        // A control object outside the scene's live objects ends the chain too.
+        if (t == object || t >= count || visited[t]) break;
         visited[t] = true;
         w = t;
         if (current.linkMode == LinkGlobal) global = true;

@@ -165,23 +165,16 @@ TEST(Links, ChainVisitsEachControlObjectOnce) {
     EXPECT_EQ(p.X, 3);
 }
 
-// A control object past the scene's live objects still leads: its slot's list
-// runs as it stands, and the chain goes on from it.
-TEST(Links, ControlObjectBeyondTheSceneStillLeads) {
+TEST(Links, ControlObjectBeyondTheSceneEndsTheChain) {
     Rig rig;
     rig.SetList(0, {Mod(34, 64, 0, 0, 0, 0)});
     rig.SetList(200, {Mod(34, 0, 64, 0, 0, 0)});
-    rig.SetList(1, {Mod(34, 0, 0, 64, 0, 0)});
     rig.Slot(0).object.controlObject = 200;
     rig.Slot(0).object.linkMode = LinkGlobal;
-    rig.Slot(200).object.controlObject = 1;
-    rig.Slot(200).object.linkMode = LinkLocal;
-    rig.SetPosition(200, 128, 0, 0);
     WorkPoint p;
     RunLinkChain(*rig.ctx, 0, p, 0, 0);
-    EXPECT_EQ(p.X, 3);  // own move 1, control slot 200 placed at 2
-    EXPECT_EQ(p.Y, 1);
-    EXPECT_EQ(p.Z, 1);
+    EXPECT_EQ(p.X, 1);
+    EXPECT_EQ(p.Y, 0);
 }
 
 TEST(Links, GlobalAndLocalPlacement) {
