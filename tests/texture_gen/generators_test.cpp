@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "texture/generators.h"
@@ -152,6 +153,31 @@ TEST(Clouds, SeedOneIsSeed255) {
     CmdClouds(c.work, Args({32, 2, 32}));
     EXPECT_EQ(a.work.layers, b.work.layers);
     EXPECT_NE(a.work.layers, c.work.layers);
+}
+
+TEST(Clouds, CentrePixelReadsTheMapWithRowStrideN) {
+    // At the centre dx = dy = 0, so octave i samples map byte (half + i) * N +
+    // half + i exactly, and adds v * (i + 2) / L. With L = 3: octaves 1 and 2.
+    const int n = 16, half = 8;
+    RandomState random;
+    SeedRandom(random, 7);
+    std::vector<int> map((n + 256) * (n + 256));
+    for (int& b : map) b = (NextRandom(random) + 47) & 255;
+    const int v1 = map[(half + 1) * n + half + 1];
+    const int v2 = map[(half + 2) * n + half + 2];
+    const float acc = static_cast<float>(static_cast<float>(v1 * 3) / 3.0f) + static_cast<float>(v2 * 4) / 3.0f;
+    WorkFixture f(n);
+    CmdClouds(f.work, Args({32, 7, 3}));
+    EXPECT_EQ(f.Out(half, half)[0], std::min(static_cast<int>(acc), 255));
+    EXPECT_TRUE(IsGrey(f.Out(half, half)));
+}
+
+TEST(Plasm, FrequencyIsWholeQuartersOfTheParameter) {
+    // p1 / 64 is an integer division: 64..127 all give one period per row.
+    WorkFixture a(32), b(32);
+    CmdPlasm(a.work, Args({64, 10, 200, 30}));
+    CmdPlasm(b.work, Args({127, 10, 255, 30}));
+    EXPECT_EQ(a.work.layers, b.work.layers);
 }
 
 TEST(Clouds, OneLayerOrFewerIsBlack) {

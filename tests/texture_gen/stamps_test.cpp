@@ -98,6 +98,29 @@ TEST(AddParticle, SignedOffsetsFromTheLayerBelow) {
     EXPECT_EQ(far[3], 88);
 }
 
+TEST(AddParticle, StrengthCappedAtOneAndTruncatedTowardZero) {
+    // N = 32, centre (16, 16), R = 16; offsets +63.5 (red), -63.5 (green), 0 (blue).
+    // f = (R - d) * R * fade / 1024 / (R + 1), at most 1.
+    struct Case {
+        int fade, x, y, red, green;
+    };
+    const Case cases[] = {
+        {255, 16, 16, 191, 64},   // f = 3.75 -> 1: 128 + 63.5, 128 - 63.5
+        {16, 16, 16, 142, 113},   // f = 4/17: 128 +- 14.94
+        {64, 16, 24, 157, 98},    // d = 8, f = 8/17: 128 +- 29.88
+        {255, 16, 0, 128, 128},   // d = R: no change
+    };
+    for (const Case& c : cases) {
+        WorkFixture f(32);
+        f.FillLayer(0, 128, 128, 128, 0);
+        CmdAddParticle(f.work, Args({128, 128, 160, 96, 128, 128, c.fade}));
+        const uint8_t* p = f.Out(c.x, c.y);
+        EXPECT_EQ(p[2], c.red) << c.fade << " " << c.x << "," << c.y;
+        EXPECT_EQ(p[1], c.green) << c.fade << " " << c.x << "," << c.y;
+        EXPECT_EQ(p[0], 128);
+    }
+}
+
 TEST(AddSprite, StageLimitedSaturatedAndAlphaKept) {
     // Only layers 0 and 1 exist; a stage number of 255 must read layer 0.
     WorkFixture f(8, 2, 1);
