@@ -77,6 +77,49 @@ TEST(RotorZoom, RotationZeroAtSize256IsAPlainCopy) {
         for (int x = 0; x < 256; ++x) ASSERT_TRUE(SameColour(work, x, y, x, y)) << x << "," << y;
 }
 
+struct SampleCase {
+    int p3, p4;       // the command's third and fourth parameters
+    int x, y;         // output pixel
+    int sx, sy;       // the pixel of the layer below it shows
+};
+
+TEST(Twirl, TurnsBy314Over128PerUnitInSinglePrecision) {
+    // N = 32, centre (16, 16), radius 16. Rotation 192 turns by 64 * 3.14/128 = 1.57,
+    // just short of a right angle, so (20, 16) lands at row 19.999998 and shows row 19.
+    // Force 192 turns by 64 * (R - d)/R units: 48 at d = 4, 16 at d = 12.
+    const SampleCase cases[] = {
+        {192, 128, 20, 16, 16, 19}, {192, 128, 16, 20, 12, 16}, {192, 128, 12, 16, 15, 12},
+        {192, 128, 16, 12, 19, 15}, {192, 128, 16, 16, 16, 16}, {128, 192, 20, 16, 17, 19},
+        {128, 192, 28, 16, 27, 20},
+    };
+    for (const SampleCase& c : cases) {
+        TextureWork work = MakeWork(32, 1);
+        NumberPixels(work);
+        CmdTwirl(work, Args({128, 128, c.p3, c.p4, 128}));
+        EXPECT_TRUE(SameColour(work, c.x, c.y, c.sx, c.sy)) << c.p3 << " " << c.p4 << " (" << c.x << "," << c.y << ")";
+        EXPECT_TRUE(SameColour(work, 0, 0, 0, 0));  // outside the radius
+        EXPECT_EQ(PixelAt(work, 1, c.x, c.y)[3], PixelAt(work, 0, c.x, c.y)[3]);
+    }
+}
+
+TEST(Lenz, ForceIsAnIntegerQuotientOf32) {
+    // N = 32, centre (16, 16), radius 16; s = 1 + ((force - 128) / 32) * (16 - d) / 16 with
+    // the quotient truncated toward zero, so forces 97..159 leave the image as it is.
+    const SampleCase cases[] = {
+        {160, 128, 20, 16, 23, 16}, {160, 128, 13, 18, 10, 19}, {160, 128, 10, 10, 7, 7},
+        {159, 128, 20, 16, 20, 16}, {97, 128, 20, 16, 20, 16},  {96, 128, 20, 16, 17, 16},
+        {96, 128, 10, 10, 12, 12},  {255, 128, 13, 18, 6, 22},  {0, 128, 20, 16, 8, 16},
+        {0, 128, 10, 10, 21, 21},   {160, 128, 16, 16, 16, 16},
+    };
+    for (const SampleCase& c : cases) {
+        TextureWork work = MakeWork(32, 1);
+        NumberPixels(work);
+        CmdLenz(work, Args({128, 128, c.p3, 128}));
+        EXPECT_TRUE(SameColour(work, c.x, c.y, c.sx, c.sy)) << c.p3 << " (" << c.x << "," << c.y << ")";
+        EXPECT_EQ(PixelAt(work, 1, c.x, c.y)[3], PixelAt(work, 0, c.x, c.y)[3]);
+    }
+}
+
 TEST(Roll, ShiftsOnceAcrossAndTwiceDownThenMirrors) {
     // N = 4: x 63 gives a shift of 1 column; y 127 gives sy = 0, y 63 gives sy = 1 (2 rows).
     struct Case {

@@ -79,6 +79,27 @@ TEST(RadialBlur, FullZoomAveragesTheOwnNeighbourhood) {
     EXPECT_EQ(out[7], (0 + 0 + 0 + 30 + 0) >> 3);  // (3, 1): its right neighbour is (0, 2) along the linear order
 }
 
+TEST(RadialBlur, ZoomPositionIsTruncatedAfterAddingTheCentre) {
+    // N = 4, h = 2, zoom 254: x1 = truncate((x - 2) * 254 / 255 + 2) in real arithmetic,
+    // 0.0078, 1.0039, 2, 2.996 -> 0, 1, 2, 2. Column and row 0 stay as they are.
+    TextureWork work = MakeWork(4, 1);
+    std::vector<int> greys;
+    for (int i = 0; i < 16; ++i) greys.push_back(10 * i + 5);
+    SetGreys(work, 0, greys);
+    CmdRadialBlur(work, Args({1, 254}));
+    const int zoomed[4] = {0, 1, 2, 2};
+    auto g = [&](int row, int column) { return greys[row * 4 + column]; };
+    const std::vector<int> out = OutputGreys(work);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int x1 = zoomed[x], y1 = zoomed[y];
+            const int expected = x1 < 1 || y1 < 1 ? g(y, x)
+                                                  : (g(y1 - 1, x1) + g(y1 + 1, x1) + 4 * g(y, x) + g(y1, x1 - 1) +
+                                                     g(y1, x1 + 1)) >> 3;
+            EXPECT_EQ(out[y * 4 + x], expected) << x << "," << y;
+        }
+}
+
 TEST(Edge, StepGivesFullWhiteAlongTheStep) {
     TextureWork work = MakeWork(4, 1);
     SetGreys(work, 0, {0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255});
