@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/single.h"
 #include "content/pack_content.h"
 #include "render/engine_state.h"
 #include "texture/program_text.h"
@@ -110,7 +111,8 @@ void WriteCameras(const CameraState& cameras, std::string& out) {
     out += "camera_\n";
     for (int i = 0; i < kPackCameras; ++i) {
         const CameraSlot& c = cameras.slots[i];
-        for (double v : {c.zoom * 64.0, c.pivotX, c.pivotY, c.pivotZ, c.eyeX, c.eyeY, c.eyeZ, c.roll * 100.0})
+        // Scaled in single precision, as the camera values were read.
+        for (double v : {Sgl(c.zoom * 64.0), c.pivotX, c.pivotY, c.pivotZ, c.eyeX, c.eyeY, c.eyeZ, Sgl(c.roll * 100.0)})
             Value(out, static_cast<long long>(std::trunc(v)));
         out += '\n';
     }

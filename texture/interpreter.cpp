@@ -99,17 +99,14 @@ void RunCommand(TextureState& state, int command) {
     CommandArgs args;
     for (int i = 1; i <= row.paramCount; ++i) args.p[i] = record ? ClampByte(record->params[i - 1]) : 0;
 
+    // The clamped source stages go to the kernel only; like every handed-over
+    // value, they leave the stage record as it was stored.
     const char* name = row.name;
     if (!std::strcmp(name, "Map2dPShift") || !std::strcmp(name, "Map2dPShift2")) {
         args.p[1] = ClampSourceStage(args.p[1], stage);
-        if (record) record->params[0] = args.p[1];
     } else if (!std::strcmp(name, "Mixer")) {
         args.p[1] = ClampSourceStage(args.p[1], stage);
         args.p[2] = ClampSourceStage(args.p[2], stage);
-        if (record) {
-            record->params[0] = args.p[1];
-            record->params[1] = args.p[2];
-        }
     }
 
     // Text fields from content may lack their terminator: hand over bounded copies.

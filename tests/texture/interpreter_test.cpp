@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fake_device.h"
 #include "texture/catalogue.h"
@@ -76,23 +78,41 @@ struct SourceCase {
 
 class SourceStage : public ::testing::TestWithParam<SourceCase> {};
 
-TEST_P(SourceStage, IsClampedAndWrittenBack) {
-    const SourceCase& c = GetParam();
+// Each stage before the one under test fills the layer with its own grey, so
+// the stage a source number names shows in the result.
+std::vector<uint8_t> BuildSourceProgram(const SourceCase& c, int p1, int p2, TextureCommand* record) {
     auto state = NewTextureState();
     std::string stages;
-    for (int i = 1; i < c.stage; ++i) stages += "Empty();\n";
+    for (int i = 1; i < c.stage; ++i) {
+        const std::string g = std::to_string(i * 60);
+        stages += "LGradient(" + g + "," + g + "," + g + "," + g + "," + g + "," + g + ");\n";
+    }
     const int row = FindCommandByName(c.name);
     const auto& desc = CommandCatalogue()[row];
-    stages += std::string(c.name) + "(" + std::to_string(c.stored1);
-    for (int i = 1; i < desc.paramCount; ++i) stages += "," + std::to_string(i == 1 ? c.stored2 : 128);
+    stages += std::string(c.name) + "(" + std::to_string(p1);
+    for (int i = 1; i < desc.paramCount; ++i) stages += "," + std::to_string(i == 1 ? p2 : (i == 4 ? 0 : 128));
     stages += ");\n";
     LoadProgram(*state, 2, Program(4, 0, "m", stages));
     std::string error;
-    ASSERT_TRUE(BuildTextureSlot(*state, 2, error)) << error;
-    const TextureCommand& rec = state->slots[2].program[c.stage];
-    EXPECT_EQ(rec.command, row);
-    EXPECT_EQ(rec.params[0], c.expect1);
-    EXPECT_EQ(rec.params[1], c.expect2);
+    EXPECT_TRUE(BuildTextureSlot(*state, 2, error)) << error;
+    if (record) *record = state->slots[2].program[c.stage];
+    return state->slots[2].pixels;
+}
+
+TEST_P(SourceStage, IsClampedForTheKernelAndTheRecordKeepsTheStoredValue) {
+    const SourceCase& c = GetParam();
+    TextureCommand rec;
+    const std::vector<uint8_t> stored = BuildSourceProgram(c, c.stored1, c.stored2, &rec);
+    EXPECT_EQ(rec.command, FindCommandByName(c.name));
+    EXPECT_EQ(rec.params[0], c.stored1);
+    EXPECT_EQ(rec.params[1], c.stored2);
+    // The kernel saw the clamped numbers: the same image as with them stored.
+    EXPECT_EQ(stored, BuildSourceProgram(c, c.expect1, c.expect2, nullptr));
+}
+
+TEST(Interpreter, MixerSourceNamesTheStageItsNumberClampsTo) {
+    const SourceCase c{"Mixer", 4, 99, 99, 3, 3};
+    EXPECT_NE(BuildSourceProgram(c, 99, 99, nullptr), BuildSourceProgram(c, 2, 2, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interpreter, SourceStage,
