@@ -99,8 +99,8 @@ void RunCommand(TextureState& state, int command) {
     CommandArgs args;
     for (int i = 1; i <= row.paramCount; ++i) args.p[i] = record ? ClampByte(record->params[i - 1]) : 0;
 
-    // The clamped source stages go to the kernel only; like every handed-over
-    // value, they leave the stage record as it was stored.
+    // The clamped source stages go to the kernel and to the parameter rows (the
+    // write-back the editor shows); the stage record keeps what was stored.
     const char* name = row.name;
     if (!std::strcmp(name, "Map2dPShift") || !std::strcmp(name, "Map2dPShift2")) {
         args.p[1] = ClampSourceStage(args.p[1], stage);
@@ -117,6 +117,7 @@ void RunCommand(TextureState& state, int command) {
     args.text = text;
     args.name = slotName;
 
+    for (int i = 1; i <= row.paramCount; ++i) state.parameterRows[i] = args.p[i];
     state.work.stageCount = stage;
     if (CommandKernel kernel = KernelFor(command)) kernel(state.work, args);
 }

@@ -41,6 +41,9 @@ struct TextureState {
     int stageCount = 1;
     int shownStage = 0;
     int fullBuild = 1;
+    // The seven parameter rows of the texture editor (index 1..7): the values the
+    // last command received, clamped source stages included.
+    int parameterRows[8] = {};
     TextureWork work;
     RandomState random;  // used when work.random is not pointed at a shared state
     FontBuffer font;

@@ -80,7 +80,8 @@ class SourceStage : public ::testing::TestWithParam<SourceCase> {};
 
 // Each stage before the one under test fills the layer with its own grey, so
 // the stage a source number names shows in the result.
-std::vector<uint8_t> BuildSourceProgram(const SourceCase& c, int p1, int p2, TextureCommand* record) {
+std::vector<uint8_t> BuildSourceProgram(const SourceCase& c, int p1, int p2, TextureCommand* record,
+                                        int* rows = nullptr) {
     auto state = NewTextureState();
     std::string stages;
     for (int i = 1; i < c.stage; ++i) {
@@ -96,13 +97,18 @@ std::vector<uint8_t> BuildSourceProgram(const SourceCase& c, int p1, int p2, Tex
     std::string error;
     EXPECT_TRUE(BuildTextureSlot(*state, 2, error)) << error;
     if (record) *record = state->slots[2].program[c.stage];
+    if (rows) std::copy(state->parameterRows, state->parameterRows + 8, rows);
     return state->slots[2].pixels;
 }
 
 TEST_P(SourceStage, IsClampedForTheKernelAndTheRecordKeepsTheStoredValue) {
     const SourceCase& c = GetParam();
     TextureCommand rec;
-    const std::vector<uint8_t> stored = BuildSourceProgram(c, c.stored1, c.stored2, &rec);
+    int rows[8] = {};
+    const std::vector<uint8_t> stored = BuildSourceProgram(c, c.stored1, c.stored2, &rec, rows);
+    // The parameter rows show the numbers the command received.
+    EXPECT_EQ(rows[1], c.expect1);
+    EXPECT_EQ(rows[2], c.expect2);
     EXPECT_EQ(rec.command, FindCommandByName(c.name));
     EXPECT_EQ(rec.params[0], c.stored1);
     EXPECT_EQ(rec.params[1], c.stored2);
