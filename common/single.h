@@ -5,7 +5,18 @@
 // rounded. Wrap each such operation's result in Sgl() to reproduce that rounding.
 #include <cmath>
 
-inline double Sgl(double x) { return static_cast<double>(static_cast<float>(x)); }
+inline double Sgl(double x) {
+    float rounded = static_cast<float>(x);
+#if defined(__GNUC__) && defined(__x86_64__)
+    // GCC 12's SLP vectoriser turns two neighbouring double->float->double round
+    // trips into one plain double operation, dropping the rounding; the empty asm
+    // hides the float so the conversion is always made. Costs no instruction.
+    asm("" : "+x"(rounded));
+#elif defined(__GNUC__)
+    asm("" : "+g"(rounded));
+#endif
+    return static_cast<double>(rounded);
+}
 
 // Square root with its result rounded as the single-precision unit would.
 inline double SglSqrt(double x) { return Sgl(std::sqrt(x)); }

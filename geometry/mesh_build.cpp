@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-constexpr int kLastKind = FlipCameraTargetX;
 
 bool IsCubeKind(int kind) { return kind == Cube || kind == LandscapeOnCubeOut || kind == LandscapeOnCubeIn; }
 
@@ -218,7 +217,7 @@ void BuildObjectMesh(MeshBuildContext& ctx) {
     }
     const SceneObject& o = CurrentSlot(ctx).object;
     // Objects that cannot be built or would overrun the shared buffer draw nothing.
-    if (o.kind > kLastKind || !GridDefined(o) || !MeshFits(o)) {
+    if (!GridDefined(o) || !MeshFits(o)) {
         ResetBuildState(ctx);
         return;
     }

@@ -249,3 +249,33 @@ TEST(Generators, LandscapeCubesPushAlongTheFaceNormal) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsSingle(double x) { return static_cast<double>(static_cast<float>(x)) == x; }
+
+}  // namespace
+
+// Every generator result is the rounded result of its last operation, whatever
+// the optimiser makes of the arithmetic around it.
+TEST(Generators, EveryCoordinateIsASinglePrecisionValue) {
+    const int kinds[] = {Sphere, Hemisphere, Marker, Tube, Cylinder, Tank, Flat, Sprite, Postprocessor,
+                         Landscape, LandscapeOnSphere, LandscapeOnTube, Cube, LandscapeOnCubeOut,
+                         LandscapeOnCubeIn, Torus, LandscapeOnTorus, TubeWithLoft, TubeWithLoft2};
+    for (int kind : kinds) {
+        Shape s(kind, 10, 20, 150, 97, 61);
+        s.nodes.count = 12;
+        for (int k = 0; k < 12; ++k) s.nodes.entries[k] = Modifier{int16_t(k * 7), int16_t(k * k), int16_t(3 * k), 200};
+        for (int face = 0; face < 6; ++face) {
+            s.in.cubeFace = face;
+            double tilt = 0;
+            for (int i = 0; i <= 10; ++i) {
+                for (int j = 0; j <= 20; ++j) {
+                    const WorkPoint p = s.At(i, j, &tilt);
+                    EXPECT_TRUE(IsSingle(p.X) && IsSingle(p.Y) && IsSingle(p.Z))
+                        << "kind " << kind << " face " << face << " (" << i << ", " << j << ")";
+                }
+            }
+        }
+    }
+}

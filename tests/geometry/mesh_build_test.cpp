@@ -78,8 +78,6 @@ TEST(MeshBuild, ObjectsThatCannotBeBuiltDrawNothing) {
         {"no rows", Sphere, 0, 8},
         {"no columns", Flat, 8, 0},
         {"one-row torus", Torus, 1, 8},
-        {"unknown kind", 29, 8, 8},
-        {"unknown kind", 255, 8, 8},
     };
     for (const Case& c : cases) {
         Build b(c.kind, c.rows, c.columns);
@@ -89,6 +87,23 @@ TEST(MeshBuild, ObjectsThatCannotBeBuiltDrawNothing) {
         EXPECT_EQ(mesh.vertexCount, 0) << c.what;
         EXPECT_EQ(mesh.triangleCount, 0) << c.what;
         EXPECT_EQ(b.ctx->clockRate, 256) << c.what;
+    }
+}
+
+// Kinds without a generator, the numbers above the last kind included, are built
+// like any mesh object: each point starts from what the previous point left in
+// the work point, here scaled by 1/64 again at every step.
+TEST(MeshBuild, KindsWithoutGeneratorCarryTheWorkPointOn) {
+    for (int kind : {int(CalcTexture), 29, 255}) {
+        Build b(kind, 1, 2);
+        b.ctx->point = WorkPoint{64, 0, 128};
+        const MeshBuffer& mesh = b.Run();
+        ASSERT_EQ(mesh.vertexCount, 12) << kind;
+        EXPECT_EQ(mesh.triangleCount, 4) << kind;
+        EXPECT_FLOAT_EQ(mesh.vertices[0].x, 1.0f) << kind;          // grid point (0, 0)
+        EXPECT_FLOAT_EQ(mesh.vertices[0].y, 2.0f) << kind;          // stored second: Z
+        EXPECT_FLOAT_EQ(mesh.vertices[1].x, 1.0f / 64) << kind;     // grid point (0, 1)
+        EXPECT_FLOAT_EQ(mesh.vertices[2].x, 1.0f / 64 / 64 / 64) << kind;  // grid point (1, 0)
     }
 }
 
