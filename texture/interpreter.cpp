@@ -5,6 +5,7 @@
 
 #include "platform/graphics_device.h"
 #include "texture/catalogue.h"
+#include "texture/fast/fast_kernels.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ void RunCommand(TextureState& state, int command) {
 
     for (int i = 1; i <= row.paramCount; ++i) state.parameterRows[i] = args.p[i];
     state.work.stageCount = stage;
-    if (CommandKernel kernel = KernelFor(command)) kernel(state.work, args);
+    CommandKernel kernel = state.work.fastKernels ? FastKernelFor(command) : nullptr;
+    if (!kernel) kernel = KernelFor(command);
+    if (kernel) kernel(state.work, args);
 }
 
 void UploadTexture(TextureState& state) {

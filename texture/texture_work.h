@@ -47,6 +47,7 @@ struct TextureWork {
     const FontBuffer* font = nullptr;
     const ImageRegistry* images = nullptr;
     RenderSceneHook renderScene;
+    bool fastKernels = true;  // false runs the scalar reference kernels only
 
     size_t LayerBytes() const { return static_cast<size_t>(size) * size * 4; }
     uint8_t* Layer(int k) { return layers.data() + static_cast<size_t>(k) * LayerBytes(); }

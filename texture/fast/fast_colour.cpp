@@ -1,0 +1,3 @@
+#include "texture/fast/fast_kernels.h"
+
+CommandKernel FastColourKernel(int) { return nullptr; }
