@@ -7,11 +7,18 @@
 
 struct RandomState {
     uint32_t state = 1;  // the runtime starts as if seeded with 1
+    // Seeds and draws so far: lets a texture build on its own thread tell
+    // whether it touched the state (the draws never depend on it).
+    uint32_t uses = 0;
 };
 
-inline void SeedRandom(RandomState& r, uint32_t seed) { r.state = seed; }
+inline void SeedRandom(RandomState& r, uint32_t seed) {
+    r.state = seed;
+    ++r.uses;
+}
 
 inline int NextRandom(RandomState& r) {
     r.state = r.state * 214013u + 2531011u;
+    ++r.uses;
     return static_cast<int>((r.state >> 16) & 32767u);
 }

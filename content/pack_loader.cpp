@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "content/pack_reader.h"
+#include "content/texture_build.h"
 #include "platform/graphics_device.h"
 #include "render/engine_state.h"
 #include "texture/font.h"
@@ -103,22 +104,7 @@ void CommitPack(PackContent& content, const FontBuffer& font, EngineState& engin
 }
 
 void BuildPackTextures(EngineState& engine, const PackLoadHooks& hooks) {
-    TextureState& textures = engine.textures;
-    textures.fullBuild = 1;
-    int lastBuilt = 0;
-    for (int t = 0; t < kPackTextures; ++t) {
-        if (hooks.placeWindow) hooks.placeWindow(ProgressBarPlacement(t, hooks.screenWidth, hooks.screenHeight));
-        if (textures.slots[t].programLength <= 1) continue;
-        SelectSlot(textures, t);
-        std::string error;
-        if (!RunProgram(textures, error) && hooks.warning) hooks.warning(error);
-        lastBuilt = t;
-        if (hooks.renderFrame) hooks.renderFrame();
-    }
-    SelectSlot(textures, lastBuilt);
-    UploadTexture(textures);
-    if (hooks.renderFrame) hooks.renderFrame();
-    if (hooks.placeWindow) hooks.placeWindow(PlayingPlacement(hooks.screenWidth, hooks.screenHeight));
+    BuildTextureSlots(engine.textures, hooks);
 }
 
 bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineState& engine,

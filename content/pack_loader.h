@@ -26,6 +26,8 @@ struct PackLoadHooks {
     std::function<void()> renderFrame;
     // Receives findings that do not stop the load, and texture builds that fail.
     std::function<void(const std::string&)> warning;
+    // Threads that build the textures: 0 one per core, 1 all on the calling thread.
+    int buildThreads = 0;
 };
 
 // The progress bar while slot T builds: (W/2 - T, H/2 - 15), 2T x 30.

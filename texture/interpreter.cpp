@@ -19,10 +19,60 @@ int ClampSourceStage(int p, int stageCount) {
     return std::min(p, stageCount - 1);
 }
 
-bool LayersReady(const TextureState& state) {
-    const TextureWork& w = state.work;
-    return w.size == state.textureSize && state.stageCount >= 1 && state.stageCount < w.layerCount &&
+bool LayersReady(const TextureWork& w, int textureSize, int stage) {
+    return w.size == textureSize && stage >= 1 && stage < w.layerCount &&
            w.layers.size() >= static_cast<size_t>(w.layerCount) * w.LayerBytes();
+}
+
+// (program length + 1) zeroed layers of N x N, the output at stage 1.
+void SizeLayers(TextureWork& w, int size, int programLength) {
+    w.size = size;
+    w.layerCount = programLength + 1;
+    w.layers.assign(static_cast<size_t>(w.layerCount) * w.LayerBytes(), 0);
+    w.stageCount = 1;
+}
+
+// Runs `command` as stage `stage` of `slot` on `work`; the values handed over
+// go to rows[1..] and set their bits in `written`.
+void RunStage(const Texture& slot, int stage, int textureSize, int fullBuild, TextureWork& work, int* rows,
+              unsigned& written, int command) {
+    if (command < 0 || command >= kCommandRows) return;
+    if (IsHeaderRow(command)) return;
+    if (IsAnimationCommand(command) && fullBuild == 1) return;
+    if (!LayersReady(work, textureSize, stage)) return;
+
+    const CommandDescriptor& row = CommandCatalogue()[command];
+    const TextureCommand* record = stage < kProgramRecords ? &slot.program[stage] : nullptr;
+
+    CommandArgs args;
+    for (int i = 1; i <= row.paramCount; ++i) args.p[i] = record ? ClampByte(record->params[i - 1]) : 0;
+
+    // The clamped source stages go to the kernel and to the parameter rows (the
+    // write-back the editor shows); the stage record keeps what was stored.
+    const char* name = row.name;
+    if (!std::strcmp(name, "Map2dPShift") || !std::strcmp(name, "Map2dPShift2")) {
+        args.p[1] = ClampSourceStage(args.p[1], stage);
+    } else if (!std::strcmp(name, "Mixer")) {
+        args.p[1] = ClampSourceStage(args.p[1], stage);
+        args.p[2] = ClampSourceStage(args.p[2], stage);
+    }
+
+    // Text fields from content may lack their terminator: hand over bounded copies.
+    char text[sizeof(TextureCommand::text) + 1] = {};
+    if (record) std::memcpy(text, record->text, sizeof record->text);
+    char slotName[sizeof(Texture::name) + 1] = {};
+    std::memcpy(slotName, slot.name, sizeof slot.name);
+    args.text = text;
+    args.name = slotName;
+
+    for (int i = 1; i <= row.paramCount; ++i) {
+        rows[i] = args.p[i];
+        written |= 1u << i;
+    }
+    work.stageCount = stage;
+    CommandKernel kernel = work.fastKernels ? FastKernelFor(command) : nullptr;
+    if (!kernel) kernel = KernelFor(command);
+    if (kernel) kernel(work, args);
 }
 
 }  // namespace
@@ -76,10 +126,7 @@ bool CheckProgramFits(int slot, int size, int programLength, std::string& error)
 bool PrepareLayers(TextureState& state, std::string& error) {
     if (!CheckProgramFits(state.currentTexture, state.textureSize, state.stageCount, error)) return false;
     TextureWork& w = state.work;
-    w.size = state.textureSize;
-    w.layerCount = state.stageCount + 1;
-    w.layers.assign(static_cast<size_t>(w.layerCount) * w.LayerBytes(), 0);
-    w.stageCount = 1;
+    SizeLayers(w, state.textureSize, state.stageCount);
     if (!w.random) w.random = &state.random;
     w.font = &state.font;
     w.images = &state.images;
@@ -87,42 +134,9 @@ bool PrepareLayers(TextureState& state, std::string& error) {
 }
 
 void RunCommand(TextureState& state, int command) {
-    if (command < 0 || command >= kCommandRows) return;
-    if (IsHeaderRow(command)) return;
-    if (IsAnimationCommand(command) && state.fullBuild == 1) return;
-    if (!LayersReady(state)) return;
-
-    const CommandDescriptor& row = CommandCatalogue()[command];
-    Texture& slot = state.slots[state.currentTexture];
-    const int stage = state.stageCount;
-    TextureCommand* record = stage < kProgramRecords ? &slot.program[stage] : nullptr;
-
-    CommandArgs args;
-    for (int i = 1; i <= row.paramCount; ++i) args.p[i] = record ? ClampByte(record->params[i - 1]) : 0;
-
-    // The clamped source stages go to the kernel and to the parameter rows (the
-    // write-back the editor shows); the stage record keeps what was stored.
-    const char* name = row.name;
-    if (!std::strcmp(name, "Map2dPShift") || !std::strcmp(name, "Map2dPShift2")) {
-        args.p[1] = ClampSourceStage(args.p[1], stage);
-    } else if (!std::strcmp(name, "Mixer")) {
-        args.p[1] = ClampSourceStage(args.p[1], stage);
-        args.p[2] = ClampSourceStage(args.p[2], stage);
-    }
-
-    // Text fields from content may lack their terminator: hand over bounded copies.
-    char text[sizeof(TextureCommand::text) + 1] = {};
-    if (record) std::memcpy(text, record->text, sizeof record->text);
-    char slotName[sizeof(Texture::name) + 1] = {};
-    std::memcpy(slotName, slot.name, sizeof slot.name);
-    args.text = text;
-    args.name = slotName;
-
-    for (int i = 1; i <= row.paramCount; ++i) state.parameterRows[i] = args.p[i];
-    state.work.stageCount = stage;
-    CommandKernel kernel = state.work.fastKernels ? FastKernelFor(command) : nullptr;
-    if (!kernel) kernel = KernelFor(command);
-    if (kernel) kernel(state.work, args);
+    unsigned written = 0;
+    RunStage(state.slots[state.currentTexture], state.stageCount, state.textureSize, state.fullBuild, state.work,
+             state.parameterRows, written, command);
 }
 
 void UploadTexture(TextureState& state) {
@@ -131,8 +145,14 @@ void UploadTexture(TextureState& state) {
     TextureWork& w = state.work;
     const int n = state.textureSize;
     if (w.size != n || state.shownStage < 0 || state.shownStage >= w.layerCount) return;
-    const uint8_t* layer = w.Layer(state.shownStage);
-    slot.pixels.assign(layer, layer + w.LayerBytes());
+    UploadImage(state, w.Layer(state.shownStage));
+}
+
+void UploadImage(TextureState& state, const uint8_t* layer) {
+    Texture& slot = state.slots[state.currentTexture];
+    if (slot.type != TextureNormal) return;
+    const int n = state.textureSize;
+    slot.pixels.assign(layer, layer + static_cast<size_t>(n) * n * 4);
 
     if (!state.device) return;
     GraphicsDevice& device = *state.device;
@@ -172,4 +192,15 @@ bool BuildTextureSlot(TextureState& state, int slot, std::string& error) {
     }
     if (state.stageCount <= 1) return true;
     return RunProgram(state, error);
+}
+
+bool BuildSlotLayers(const Texture& slot, int slotIndex, TextureWork& work, SlotBuildRows& rows, std::string& error) {
+    const int n = slot.programLength;
+    if (!CheckProgramFits(slotIndex, slot.size, n, error)) return false;
+    SizeLayers(work, slot.size, n);
+    for (int i = 1; i <= n - 1; ++i) {
+        RunStage(slot, i, slot.size, 1, work, rows.values, rows.written, slot.program[i].command);
+        std::memcpy(work.Layer(i + 1), work.Layer(i), work.LayerBytes());
+    }
+    return true;
 }

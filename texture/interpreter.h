@@ -38,6 +38,22 @@ bool RunProgram(TextureState& state, std::string& error);
 // and into the attached device's texture. Only type 0 ("normal") slots.
 void UploadTexture(TextureState& state);
 
+// Writes `image` (N x N x 4 bytes, N the current texture size) as the current
+// slot's level-0 image and into the attached device's texture. Only type 0 slots.
+void UploadImage(TextureState& state, const uint8_t* image);
+
+// The parameter rows a build wrote: bit i of `written` says values[i] holds one.
+struct SlotBuildRows {
+    int values[8] = {};
+    unsigned written = 0;
+};
+
+// What RunProgram does for `slot` (a full build, no uploads), on a work area of
+// its own: the slot's records are only read, and the rows the commands received
+// go to `rows`. The work area's font, images and random state are the caller's.
+// Layer programLength - 1 is the image RunProgram would upload last.
+bool BuildSlotLayers(const Texture& slot, int slotIndex, TextureWork& work, SlotBuildRows& rows, std::string& error);
+
 // Makes `slot` current and builds it when it has a program.
 bool BuildTextureSlot(TextureState& state, int slot, std::string& error);
 

@@ -13,10 +13,11 @@ const Subcommand kSubcommands[] = {
     {"texture", MscTexture,
      "texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] [--image NAME=FILE.tga]..."},
     {"texture", MscTexture, "texture PACK.msc --slot N -o OUT.png [--font FILE]"},
+    {"texture", MscTexture, "texture PACK.msc --all [-o DIR] [--threads N] [--scalar] [--time] [--font FILE]"},
     {"check", MscCheck, "check PACK.msc"},
     {"info", MscInfo, "info PACK.msc"},
     {"mesh", MscMesh, "mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
-    {"render", MscRender, "render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--font FILE] -o OUT.png"},
+    {"render", MscRender, "render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--threads N] [--font FILE] -o OUT.png"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
 };
 

@@ -14,6 +14,15 @@ int MscMesh(const std::vector<std::string>& args);
 // "msc texture PACK --slot N -o OUT.png [--font FILE]".
 int MscTextureFromPack(const std::string& packPath, int slot, const std::string& output, const std::string& font);
 
+// "msc texture PACK --all [-o DIR] [--threads N] [--scalar] [--time] [--font FILE]".
+struct PackAllOptions {
+    std::string pack, outputDir, font;
+    int threads = 0;  // 0: one per core
+    bool scalar = false;
+    bool time = false;
+};
+int MscTexturePackAll(const PackAllOptions& options);
+
 struct ToolPack {
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
     std::unique_ptr<PackContent> content = std::make_unique<PackContent>();

@@ -14,7 +14,7 @@ namespace {
 
 struct RenderOptions {
     std::string pack, output, font;
-    int scene = -1, camera = -1, time = 0, frames = 0;
+    int scene = -1, camera = -1, time = 0, frames = 0, threads = 0;
 };
 
 bool ParseArgs(const std::vector<std::string>& args, RenderOptions& o, std::string& error) {
@@ -26,12 +26,13 @@ bool ParseArgs(const std::vector<std::string>& args, RenderOptions& o, std::stri
         else if (a == "--scene" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 63, o.scene, error)) return false; }
         else if (a == "--camera" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 255, o.camera, error)) return false; }
         else if (a == "--time" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 2147483647, o.time, error)) return false; }
+        else if (a == "--threads" && hasValue) { if (!ParseIntOption(a, args[++i], 1, 256, o.threads, error)) return false; }
         else if (a == "--frames" && hasValue) { if (!ParseIntOption(a, args[++i], 1, 100000, o.frames, error)) return false; }
         else if (!a.empty() && a[0] != '-' && o.pack.empty()) o.pack = a;
         else { error = "unexpected argument \"" + a + "\""; return false; }
     }
     if (o.pack.empty() || o.scene < 0 || (o.output.empty() && o.frames == 0)) {
-        error = "usage: msc render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--font FILE] -o OUT.png";
+        error = "usage: msc render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--threads N] [--font FILE] -o OUT.png";
         return false;
     }
     return true;
@@ -68,6 +69,7 @@ int MscRender(const std::vector<std::string>& args) {
     const auto buildStart = std::chrono::steady_clock::now();
     PackLoadHooks loadHooks;
     loadHooks.warning = [](const std::string& w) { std::fprintf(stderr, "msc render: %s\n", w.c_str()); };
+    loadHooks.buildThreads = o.threads;
     BuildPackTextures(engine, loadHooks);
     const double buildSeconds = Seconds(buildStart);
 

@@ -34,6 +34,10 @@ struct TextureOptions {
     std::string stagesDir;
     std::string font;
     std::string slot;  // with a pack: the texture slot to build
+    bool all = false;  // with a pack: every slot
+    bool time = false;
+    bool scalar = false;
+    std::string threads;
     std::vector<std::pair<std::string, std::string>> images;  // name, file
 };
 
@@ -61,6 +65,14 @@ bool ParseOptions(const std::vector<std::string>& args, TextureOptions& o, std::
             if (!value(o.stagesDir)) return false;
         } else if (a == "--slot") {
             if (!value(o.slot)) return false;
+        } else if (a == "--threads") {
+            if (!value(o.threads)) return false;
+        } else if (a == "--all") {
+            o.all = true;
+        } else if (a == "--time") {
+            o.time = true;
+        } else if (a == "--scalar") {
+            o.scalar = true;
         } else if (a == "--font") {
             if (!value(o.font)) return false;
         } else if (a == "--image") {
@@ -82,6 +94,15 @@ bool ParseOptions(const std::vector<std::string>& args, TextureOptions& o, std::
             return false;
         }
     }
+    if (o.all && !o.slot.empty()) {
+        error = "--all and --slot exclude each other";
+        return false;
+    }
+    if ((o.time || o.scalar || !o.threads.empty()) && !o.all) {
+        error = "--threads, --scalar and --time go with PACK --all";
+        return false;
+    }
+    if (o.all && !o.program.empty()) return true;  // -o DIR is optional
     if (o.program.empty() || o.output.empty()) {
         error = "usage: msc texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] "
                 "[--image NAME=FILE.tga]";
@@ -138,6 +159,17 @@ int MscTexture(const std::vector<std::string>& args) {
     TextureOptions o;
     std::string error;
     if (!ParseOptions(args, o, error)) return Fail(error);
+    if (o.all) {
+        PackAllOptions all;
+        all.pack = o.program;
+        all.outputDir = o.output;
+        all.font = o.font;
+        all.scalar = o.scalar;
+        all.time = o.time;
+        if (!o.threads.empty() && !ParseIntOption("--threads", o.threads, 1, 256, all.threads, error))
+            return Fail(error);
+        return MscTexturePackAll(all);
+    }
     if (!o.slot.empty()) {
         int slot = 0;
         if (!ParseIntOption("--slot", o.slot, 0, kPackTextures - 1, slot, error)) return Fail(error);
