@@ -4,6 +4,7 @@
 // -o DIR is given. With --time it builds the pack twice, on one thread with the
 // scalar kernels and on the threads with the fast kernels, prints both times
 // and their ratio, and checks that every slot came out the same.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@ struct PackBuild {
     double seconds = 0;
     int slotsBuilt = 0;
     std::vector<std::vector<uint8_t>> images;  // per slot: the level-0 image
+    std::vector<bool> built;                   // per slot: it has a program
 };
 
 int Fail(const std::string& message) {
@@ -44,11 +46,12 @@ bool BuildPack(const PackAllOptions& o, int threads, bool fastKernels, PackBuild
     BuildPackTextures(*pack.engine, hooks);
     build.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     build.images.clear();
-    build.slotsBuilt = 0;
+    build.built.clear();
     for (int t = 0; t < kPackTextures; ++t) {
         build.images.push_back(std::move(textures.slots[t].pixels));
-        if (textures.slots[t].programLength > 1) ++build.slotsBuilt;
+        build.built.push_back(textures.slots[t].programLength > 1);
     }
+    build.slotsBuilt = static_cast<int>(std::count(build.built.begin(), build.built.end(), true));
     return true;
 }
 
@@ -61,6 +64,7 @@ bool WriteImages(const std::string& dir, const PackBuild& build, std::string& er
     }
     for (int t = 0; t < kPackTextures; ++t) {
         const std::vector<uint8_t>& image = build.images[t];
+        if (!build.built[t]) continue;
         int n = 0;
         while (static_cast<size_t>(n + 1) * (n + 1) * 4 <= image.size()) ++n;
         if (image.empty() || static_cast<size_t>(n) * n * 4 != image.size()) continue;

@@ -1,0 +1,77 @@
+// "msc texture PACK --all": the shipped pack built on one thread with the scalar
+// kernels and on the threads with the fast ones ("RenderScene" drawn by the
+// offscreen device) gives the same slots; bad options are refused.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "msc_texture_all_XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream f(path / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+};
+
+// Runs msc with `arguments` in `dir`; stdout and stderr go to files there.
+int RunMsc(const ScratchDir& dir, const std::string& arguments) {
+    const std::string command = "cd '" + dir.path.string() + "' && SDL_VIDEODRIVER=offscreen '" + BIN_DIR +
+                                "/msc' " + arguments + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MscTextureAll, TimedBuildsOfTheShippedPackAgree) {
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string pack = std::string(BIN_DIR) + "/data.msc";
+    ASSERT_EQ(RunMsc(dir, "texture '" + pack + "' --all --time -o images"), 0) << dir.Read("stderr.txt");
+    const std::string out = dir.Read("stdout.txt");
+    EXPECT_NE(out.find("1 thread, scalar kernels: "), std::string::npos) << out;
+    EXPECT_NE(out.find("ratio: "), std::string::npos) << out;
+    EXPECT_NE(out.find("every slot identical"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(dir.path / "images" / "slot010.png"));
+    EXPECT_TRUE(fs::exists(dir.path / "images" / "slot249.png"));  // drawn by "RenderScene"
+    EXPECT_FALSE(fs::exists(dir.path / "images" / "slot006.png"));  // no program
+}
+
+TEST(MscTextureAll, BadOptionsAreRefused) {
+    const std::string pack = "'" + std::string(BIN_DIR) + "/data.msc'";
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"texture " + pack + " --all --slot 3", "--all and --slot exclude each other"},
+        {"texture " + pack + " --all --threads 0", "--threads wants a number from 1 to 256, got \"0\""},
+        {"texture " + pack + " --all --threads two", "--threads wants a number"},
+        {"texture " + pack + " --slot 3 --time -o x.png", "--threads, --scalar and --time go with PACK --all"},
+        {"texture missing.msc --all", "missing.msc: cannot open the pack"},
+        {"render " + pack + " --scene 0 --threads -1 -o x.png", "--threads wants a number"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        EXPECT_NE(RunMsc(dir, c.arguments), 0) << c.arguments;
+        EXPECT_NE(dir.Read("stderr.txt").find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                           << dir.Read("stderr.txt");
+    }
+}
+
+}  // namespace
