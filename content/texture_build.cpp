@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,17 +92,15 @@ public:
             w.images = &state.images;
             w.fastKernels = shared.fastKernels;
         }
-        for (int k = 0; k < count; ++k) threads_.emplace_back([this, k] { Run(k); });
+        try {
+            for (int k = 0; k < count; ++k) threads_.emplace_back([this, k] { Run(k); });
+        } catch (...) {
+            Stop();
+            throw;
+        }
     }
 
-    ~SlotPool() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
+    ~SlotPool() { Stop(); }
 
     SlotPool(const SlotPool&) = delete;
     SlotPool& operator=(const SlotPool&) = delete;
@@ -121,6 +120,16 @@ public:
     Worker& WorkerAt(int k) { return *workers_[k]; }
 
 private:
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
     void Run(int k) {
         for (;;) {
             size_t position = 0;
@@ -211,7 +220,13 @@ int BuildOnThreads(TextureState& state, const PackLoadHooks& hooks, int threads)
     for (int t = 0; t < kPackTextures; ++t)
         if (HasProgram(state, t) && !NeedsDevice(state.slots[t])) pooled.push_back(t);
     RandomState& shared = state.work.random ? *state.work.random : state.random;
-    SlotPool pool(state, pooled, threads);
+    std::unique_ptr<SlotPool> started;
+    try {
+        started = std::make_unique<SlotPool>(state, pooled, threads);
+    } catch (const std::system_error&) {
+        return BuildOnOneThread(state, hooks);  // the system gives no more threads
+    }
+    SlotPool& pool = *started;
 
     int lastBuilt = 0;
     int layersIn = -1;  // the worker holding the last built layers; -1: the state's work area
