@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -32,6 +33,13 @@ bool NeedsDevice(const Texture& slot) {
     for (int i = 1; i < slot.programLength && i < kProgramRecords; ++i)
         if (slot.program[i].command == renderScene) return true;
     return false;
+}
+
+// The bytes of the slot's layer stack, 0 when its build is refused.
+size_t LayerStackBytes(const Texture& slot) {
+    std::string ignored;
+    if (!CheckProgramFits(0, slot.size, slot.programLength, ignored)) return 0;
+    return (static_cast<size_t>(slot.programLength) + 1) * slot.size * slot.size * 4;
 }
 
 // One worker's part: its work area and the random state its builds draw from.
@@ -80,9 +88,10 @@ public:
     SlotPool(const TextureState& state, std::vector<int> slots, int threads)
         : state_(state), slots_(std::move(slots)), built_(slots_.size()) {
         const int count = std::min<int>(threads, static_cast<int>(slots_.size()));
-        window_ = 2 * static_cast<size_t>(std::max(count, 1));
+        window_ = static_cast<size_t>(count) + 1;
         const TextureWork& shared = state.work;
         start_ = shared.random ? *shared.random : state.random;
+        for (int slot : slots_) layerBytes_ = std::max(layerBytes_, LayerStackBytes(state.slots[slot]));
         workers_.resize(count);
         for (int k = 0; k < count; ++k) {
             workers_[k] = std::make_unique<Worker>();
@@ -131,6 +140,14 @@ private:
     }
 
     void Run(int k) {
+        // Reserved once (the pages are touched only as far as a slot uses
+        // them): a layer stack that grew slot by slot would leave the smaller
+        // ones behind in this thread's heap.
+        try {
+            workers_[k]->work.layers.reserve(layerBytes_);
+        } catch (const std::bad_alloc&) {
+            // then it grows as the slots need; a slot that cannot get its layers fails on its own
+        }
         for (;;) {
             size_t position = 0;
             {
@@ -162,6 +179,7 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> threads_;
     RandomState start_;
+    size_t layerBytes_ = 0;  // the largest layer stack of the listed slots
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t next_ = 0;       // the next position a worker takes
