@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,46 @@ TEST(TextureBuild, FailingSlotsAreReportedInSlotOrderAndTheRestIsTheSame) {
             ExpectSameBuild(reference, Load(pack, fonts, setup));
         }
     }
+}
+
+// Every shipped slot built by BuildSlotLayers on a work area of its own gives
+// the layer stack, rows and random state RunProgram gives on the texture state.
+TEST(TextureBuild, SlotLayersMatchRunProgram) {
+    auto engine = std::make_unique<EngineState>();
+    InitTextureSlots(engine->textures);
+    auto content = std::make_unique<PackContent>();
+    FontBuffer font;
+    std::string error;
+    ASSERT_TRUE(ReadPack(kBin + "data.msc", kBin, *engine, *content, font, error)) << error;
+    CommitPack(*content, font, *engine);
+    TextureState& state = engine->textures;
+    RegisterEmbeddedImages(state.images);
+    state.work.images = &state.images;
+    TextureWork own;
+    RandomState ownRandom;
+    own.random = &ownRandom;
+    own.font = &state.font;
+    own.images = &state.images;
+    const int renderScene = FindCommandByName("RenderScene");
+    int compared = 0;
+    for (int t = 0; t < kPackTextures; ++t) {
+        const Texture& slot = state.slots[t];
+        if (slot.programLength < 2) continue;
+        bool drawsScene = false;
+        for (int i = 1; i < slot.programLength; ++i) drawsScene |= slot.program[i].command == renderScene;
+        if (drawsScene) continue;
+        std::fill(std::begin(state.parameterRows), std::end(state.parameterRows), -1);
+        ASSERT_TRUE(BuildTextureSlot(state, t, error)) << error;
+        SlotBuildRows rows;
+        ASSERT_TRUE(BuildSlotLayers(slot, t, own, rows, error)) << error;
+        EXPECT_TRUE(own.layers == state.work.layers) << "slot " << t;
+        EXPECT_EQ(own.stageCount, state.work.stageCount) << "slot " << t;
+        for (int i = 1; i < 8; ++i)
+            EXPECT_EQ((rows.written >> i) & 1 ? rows.values[i] : -1, state.parameterRows[i]) << "slot " << t;
+        EXPECT_EQ(ownRandom.state, state.random.state) << "slot " << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 60);
 }
 
 TEST(TextureBuild, ThreadCount) {
