@@ -6,6 +6,7 @@
 // and their ratio, and checks that every slot came out the same.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,7 @@ namespace {
 
 struct PackBuild {
     double seconds = 0;
+    double cpuSeconds = 0;  // of every thread of the process, for telling a busy machine apart
     int slotsBuilt = 0;
     std::vector<std::vector<uint8_t>> images;  // per slot: the level-0 image
     std::vector<bool> built;                   // per slot: it has a program
@@ -43,8 +45,10 @@ bool BuildPack(const PackAllOptions& o, int threads, bool fastKernels, PackBuild
     hooks.buildThreads = threads;
     hooks.warning = [&o](const std::string& w) { std::fprintf(stderr, "msc texture: %s: %s\n", o.pack.c_str(), w.c_str()); };
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     BuildPackTextures(*pack.engine, hooks);
     build.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    build.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     build.images.clear();
     build.built.clear();
     for (int t = 0; t < kPackTextures; ++t) {
@@ -99,8 +103,10 @@ int MscTexturePackAll(const PackAllOptions& o) {
     if (!BuildPack(o, threads, true, fast, error)) return Fail(error);
     if (!o.outputDir.empty() && !WriteImages(o.outputDir, fast, error)) return Fail(error);
     std::printf("%s: %d texture slots\n", o.pack.c_str(), fast.slotsBuilt);
-    std::printf("  1 thread, scalar kernels: %.3f s\n", reference.seconds);
-    std::printf("  %d thread%s, fast kernels: %.3f s\n", threads, threads == 1 ? "" : "s", fast.seconds);
+    std::printf("  1 thread, scalar kernels: %.3f s (processor time %.3f s)\n", reference.seconds,
+                reference.cpuSeconds);
+    std::printf("  %d thread%s, fast kernels: %.3f s (processor time %.3f s)\n", threads, threads == 1 ? "" : "s",
+                fast.seconds, fast.cpuSeconds);
     std::printf("  ratio: %.2fx\n", fast.seconds > 0 ? reference.seconds / fast.seconds : 0.0);
     const int differs = FirstDifferentSlot(reference, fast);
     if (differs >= 0) return Fail(o.pack + ": texture slot " + std::to_string(differs) + " differs between the two builds");
