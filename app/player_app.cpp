@@ -45,6 +45,8 @@ void HandleWindowMessage(PlayerApp& app, const WindowMessage& m) {
             // The click already acted on the press; the release never acts again.
             break;
         case MessageType::RButtonDown: ToggleScene(app.engine.scenes); break;
+        case MessageType::LButtonDblClk:
+        case MessageType::RButtonDblClk: break;  // the window takes no double clicks
         case MessageType::Moving:
             if (app.device) RenderFrame(*app.device, app.engine, MakeFrameHooks(app));
             app.window.movedFlag = 1;

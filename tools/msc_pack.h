@@ -18,6 +18,7 @@ struct ToolPack {
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
     std::unique_ptr<PackContent> content = std::make_unique<PackContent>();
     std::string fontPath;  // the font file loaded, empty when none was found
+    std::string text;      // the pack's text as read
 };
 
 // Reads `path` into pack.engine (textures are not built). The font named by

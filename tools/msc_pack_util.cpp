@@ -35,6 +35,7 @@ bool OpenPackForTool(const std::string& path, const std::string& fontOverride, T
         }
     }
     CommitPack(*pack.content, font, engine);
+    pack.text = std::move(bytes);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <libopenmpt/libopenmpt.hpp>
@@ -16,6 +17,11 @@ struct LoadedModule {
     bool hasReverb = false;
     Reverb reverb;
     std::vector<float> scratch;
+    // Without any output the decoder never runs, so the module's playing time is kept
+    // by the clock instead and it ends after its duration, as if played silently.
+    double durationSeconds = 0.0;
+    double playedSeconds = 0.0;  // before the last resume
+    std::chrono::steady_clock::time_point resumedAt;
 };
 
 namespace {
@@ -66,6 +72,20 @@ bool OpenDevice(ModulePlayer& player, std::string& error) {
     return true;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Says once per file and run why a module could not be loaded.
+void ReportLoadFailure(ModulePlayer& player, const std::string& path, std::string why) {
+    if (!player.reportedFailures.insert(path).second) return;
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+    for (char& c : why)
+        if (c == '\n') c = ';';
+    std::fprintf(stderr, "Tessaravine: %s: module not loaded: %s\n", path.c_str(),
+                 why.empty() ? "not a module the decoder knows" : why.c_str());
+}
+
 LoadedModule* Find(ModulePlayer& player, MusicHandle handle) {
     if (handle == 0) return nullptr;
     for (auto& m : player.modules)
@@ -113,10 +133,18 @@ void ShutdownModulePlayer(ModulePlayer& player) {
 
 MusicHandle LoadModule(ModulePlayer& player, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return 0;
+    if (!ReadFileBytes(path, bytes)) {
+        ReportLoadFailure(player, path, "cannot read the file");
+        return 0;
+    }
     auto m = std::make_unique<LoadedModule>();
-    m->decoder = OpenModule(bytes, nullptr);  // decoder messages are dropped
-    if (!m->decoder) return 0;
+    std::string log;
+    m->decoder = OpenModule(bytes, &log);
+    if (!m->decoder) {
+        ReportLoadFailure(player, path, log);
+        return 0;
+    }
+    m->durationSeconds = m->decoder->get_duration_seconds();
     std::lock_guard<std::mutex> lock(player.mutex);
     m->handle = player.nextHandle++;
     if (player.nextHandle == 0) player.nextHandle = 1;
@@ -146,8 +174,10 @@ bool Play(ModulePlayer& player, MusicHandle handle, bool restart) {
     if (restart) {
         m->decoder->set_position_order_row(0, 0);
         if (m->hasReverb) ResetReverb(m->reverb);
+        m->playedSeconds = 0.0;
     }
     m->state = ChannelState::Playing;
+    m->resumedAt = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -155,6 +185,7 @@ bool Pause(ModulePlayer& player, MusicHandle handle) {
     std::lock_guard<std::mutex> lock(player.mutex);
     LoadedModule* m = Find(player, handle);
     if (!m || m->state != ChannelState::Playing) return false;
+    m->playedSeconds += SecondsSince(m->resumedAt);
     m->state = ChannelState::Paused;
     return true;
 }
@@ -171,6 +202,9 @@ int IsActive(ModulePlayer& player, MusicHandle handle) {
     std::lock_guard<std::mutex> lock(player.mutex);
     LoadedModule* m = Find(player, handle);
     if (!m) return kActiveStopped;
+    if (!player.initialised && m->state == ChannelState::Playing &&
+        m->playedSeconds + SecondsSince(m->resumedAt) >= m->durationSeconds)
+        m->state = ChannelState::Stopped;
     switch (m->state) {
         case ChannelState::Playing: return kActivePlaying;
         case ChannelState::Paused: return kActivePaused;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct ModulePlayer {
     std::mutex mutex;            // guards `modules` against the callback thread
     std::vector<std::unique_ptr<LoadedModule>> modules;
     std::vector<float> mixBuffer;  // callback-thread scratch
+    std::set<std::string> reportedFailures;  // module files already reported as not loadable
     ModulePlayer();
     ~ModulePlayer();
     ModulePlayer(const ModulePlayer&) = delete;
@@ -39,7 +41,9 @@ bool InitModulePlayer(ModulePlayer& player, std::string& message);
 // Stops everything, frees every module and closes the output.
 void ShutdownModulePlayer(ModulePlayer& player);
 
-// Loads a whole module file; 0 when it cannot be loaded. The module starts stopped.
+// Loads a whole module file; 0 when it cannot be loaded (said once per file on stderr,
+// with the decoder's reason). The module starts stopped. Without any audio output a
+// playing module still ends after its duration, as if played silently.
 MusicHandle LoadModule(ModulePlayer& player, const std::string& path);
 // Attaches (or re-tunes) the reverb on a module.
 bool SetReverb(ModulePlayer& player, MusicHandle handle, float inputGainDb, float reverbMixDb, float reverbTimeMs,

@@ -65,19 +65,27 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
             m.x = e.motion.x;
             m.y = e.motion.y;
             return true;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             m.x = e.button.x;
             m.y = e.button.y;
+            // Clicks count up while they come in quick succession: every second one closes
+            // a double click, and a third starts over, as the desktop's double clicks do.
+            const bool secondOfDouble = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
             if (e.button.button == SDL_BUTTON_LEFT) {
+                if (secondOfDouble) {
+                    m.type = MessageType::LButtonDblClk;
+                    return true;
+                }
                 StartDrag(w);
                 m.type = MessageType::LButtonDown;
                 return true;
             }
             if (e.button.button == SDL_BUTTON_RIGHT) {
-                m.type = MessageType::RButtonDown;
+                m.type = secondOfDouble ? MessageType::RButtonDblClk : MessageType::RButtonDown;
                 return true;
             }
             return false;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
             w.dragging = false;
@@ -90,6 +98,10 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
 }
 
 }  // namespace
+
+bool TranslateEvent(PlatformWindow& window, const SDL_Event& event, WindowMessage& message) {
+    return Translate(window, event, message);
+}
 
 bool InitVideo(std::string& message) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -153,7 +165,7 @@ bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         m = WindowMessage{};
-        if (Translate(w, e, m)) return true;
+        if (TranslateEvent(w, e, m)) return true;
     }
     return false;
 }

@@ -2,7 +2,11 @@
 // What the player window receives, independent of the windowing system.
 enum class KeyCode { Tab, Escape, Space, Left, Up, Right, Down, Other };
 
-enum class MessageType { Activate, KeyDown, MouseMove, LButtonDown, LButtonUp, RButtonDown, Moving, Close, Quit };
+// The second press of a double click arrives as LButtonDblClk / RButtonDblClk instead
+// of a second press, as the player window's class asks for double-click messages.
+enum class MessageType {
+    Activate, KeyDown, MouseMove, LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonDblClk, Moving, Close, Quit
+};
 
 struct WindowMessage {
     MessageType type = MessageType::MouseMove;
