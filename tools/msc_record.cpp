@@ -26,8 +26,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-void OnSignal(int) { interrupted = 1; }
+// Ctrl+C or a kill removes the unfinished file at once; the output was never touched.
+char temporaryPath[4096];
+void OnSignal(int) {
+    ::unlink(temporaryPath);
+    constexpr char kMessage[] = "\nmsc record: interrupted; no output was written\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(2, kMessage, sizeof kMessage - 1);
+    ::_exit(130);
+}
+
+void RemoveOnSignals(const std::string& path) {
+    if (path.size() >= sizeof temporaryPath) return;
+    std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+}
 
 constexpr const char* kUsage =
     "usage: msc record PACK.msc --scene S [--camera C] --seconds T [--fps F] [--size WxH] [--music FILE] "
@@ -198,6 +210,7 @@ int MscRecord(const std::vector<std::string>& args) {
     if (!module.empty() && !InspectModule(module).loaded) return Fail(o.music + ": not a module");
     TemporaryOutput temp;
     if (!CreateTemporaryBeside(o.output, temp, error)) return Fail(error);
+    RemoveOnSignals(temp.path);
 
     ToolPack pack;
     EngineState& engine = *pack.engine;
@@ -243,17 +256,11 @@ int MscRecord(const std::vector<std::string>& args) {
     auto writer = OpenMp4(temp.path, video, error);
     if (!writer) return Fail(o.output + ": " + error);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     engine.scenes.currentScene = static_cast<uint8_t>(o.scene);
     engine.cameras.currentCamera = engine.cameras.slots[o.camera >= 0 ? o.camera : o.scene];
     Progress progress;
     std::vector<uint32_t> picture;
     for (int k = 0; k < frames; ++k) {
-        if (interrupted) {
-            std::fprintf(stderr, "\n");
-            return Fail("interrupted; " + o.output + " was not written", 130);
-        }
         *tool.tick = RecordFrameTick(k, o.fps);
         RenderFrame(device, engine, tool.hooks);
         device.ReadRenderTarget(picture);

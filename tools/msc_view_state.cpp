@@ -71,11 +71,10 @@ TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& 
             if (glyph < 0) continue;
             const int left = kMargin + static_cast<int>(c) * kGlyph;
             const int top = kMargin + static_cast<int>(l) * kGlyph;
-            // The font keeps its rows bottom-up.
             for (int r = 0; r < kGlyph; ++r)
                 for (int j = 0; j < kGlyph; ++j)
                     if (GlyphInk(font, glyph, r, j))
-                        image.pixels[static_cast<size_t>(top + kGlyph - 1 - r) * image.width + left + j] = kInk;
+                        image.pixels[static_cast<size_t>(top + r) * image.width + left + j] = kInk;
         }
     }
     return image;

@@ -13,7 +13,7 @@ struct Mp4Options {
     int fps = 60;
     bool audio = false;
     int sampleRate = 44100;  // of the audio, stereo
-    int quality = 18;        // x264 constant rate factor: lower is better
+    int quality = 16;        // x264 constant rate factor: lower is better
 };
 
 struct Mp4Writer;

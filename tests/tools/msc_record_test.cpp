@@ -221,3 +221,17 @@ TEST(MscRecord, TrackAndLargerSize) {
     EXPECT_EQ(video["nb_read_frames"], "5");
     EXPECT_EQ(Probe(mp4, "a")["codec_name"], "aac");
 }
+
+TEST(MscRecord, InterruptedRunLeavesNoFile) {
+    TempDir dir;
+    WriteFixturePack(dir.path);
+    const fs::path mp4 = dir.path / "out.mp4";
+    std::string code;
+    Shell("bash -c '" + Msc() + "record " + (dir.path / "data.msc").string() + " --scene 3 --seconds 600 -o " +
+              mp4.string() + " 2>/dev/null & pid=$!; sleep 1.5; kill -INT $pid; wait $pid; echo $?'",
+          &code);
+    EXPECT_EQ(code, "130\n");
+    EXPECT_FALSE(fs::exists(mp4));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2)
+        << "only the pack and the font remain";
+}
