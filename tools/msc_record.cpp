@@ -212,13 +212,24 @@ int MscRecord(const std::vector<std::string>& args) {
     if (!CreateTemporaryBeside(o.output, temp, error)) return Fail(error);
     RemoveOnSignals(temp.path);
 
+    // The pack is read once; a first reading without the device checks it and the scene.
+    std::string bytes;
+    {
+        ToolPack trial;
+        if (!ReadPackFile(o.pack, bytes, trial.content->problems, error) ||
+            !OpenPackBytesForTool(o.pack, bytes, o.font, trial, error))
+            return Fail(error);
+        const int scene = o.track > 0 ? kPlayerScene : o.scene;
+        if (scene >= trial.engine->scenes.sceneCount || trial.engine->scenes.objectCount[scene] == 0)
+            return Fail(o.pack + ": scene " + std::to_string(scene) + " has no objects");
+    }
     ToolPack pack;
     EngineState& engine = *pack.engine;
     ToolDevice tool;
     if (!AttachOffscreenDevice(engine, tool, error)) return Fail("no offscreen OpenGL device: " + error);
-    if (!OpenPackForTool(o.pack, o.font, pack, error)) return Fail(error);
+    if (!OpenPackBytesForTool(o.pack, bytes, o.font, pack, error)) return Fail(error);
     if (o.track > 0) {
-        // The player's own track selection, with a port that only notes the module.
+        // The player's own track selection; its port plays nothing, the module is rendered offline.
         struct SilentPort final : MusicPort {
             MusicHandle Load(const std::string&) override { return 1; }
             void SetReverb(MusicHandle, const ReverbParameters&) override {}
@@ -234,8 +245,6 @@ int MscRecord(const std::vector<std::string>& args) {
         o.scene = kPlayerScene;
         if (o.seconds <= 0) o.seconds = InspectModule(module).durationSeconds;
     }
-    if (o.scene >= engine.scenes.sceneCount || engine.scenes.objectCount[o.scene] == 0)
-        return Fail(o.pack + ": scene " + std::to_string(o.scene) + " has no objects");
     const int frames = std::max(1, static_cast<int>(std::ceil(o.seconds * o.fps - 1e-9)));
 
     std::vector<float> sound;
