@@ -44,7 +44,8 @@ int StepScene(const SceneTable& scenes, int from, int step) {
 }
 
 bool SlotIsBuilt(const Texture& slot) {
-    return slot.size > 0 && slot.pixels.size() == static_cast<size_t>(slot.size) * slot.size * 4;
+    return slot.programLength > 1 && slot.size > 0 &&
+           slot.pixels.size() == static_cast<size_t>(slot.size) * slot.size * 4;
 }
 
 int StepSlot(const TextureState& textures, int from, int step) {

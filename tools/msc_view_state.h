@@ -23,7 +23,7 @@ uint32_t ClockTick(const ViewClock& clock);
 // The next scene after `from` (step +1) or before it (step -1), wrapping, that
 // has objects; `from` itself when no other has; -1 when none has.
 int StepScene(const SceneTable& scenes, int from, int step);
-// The next built slot (one with an image) in the same way; -1 when none is built.
+// The next built slot (one with a program and its image) in the same way; -1 when none is built.
 int StepSlot(const TextureState& textures, int from, int step);
 bool SlotIsBuilt(const Texture& slot);
 

@@ -82,6 +82,10 @@ wait_title '^slot 5 CHECKER 64x64'
 shot slot
 c=$(change fixed slot); echo "scene -> slot view change: $c"
 above "$c" 0.01 || fail "T did not show the slot"
+key Up
+wait_title '^slot 7 SMALL 32x32'
+key Down
+wait_title '^slot 5 CHECKER'
 key t
 key F1
 shot figures

@@ -1,5 +1,5 @@
 // Writes a small pack for the msc view test: scene 3 a chequered sphere,
-// scene 4 a torus, texture slot 5 named "CHECKER". Variant 2 gives the
+// scene 4 a torus, texture slots 5 "CHECKER" and 7 "SMALL". Variant 2 gives the
 // chequer larger squares, so that a reload of it shows other pixels.
 #include <cstdio>
 #include <cstring>
@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
     t.program[1].command = FindCommandByName("ChessField");
     t.program[1].params[0] = variant ? 32 : 8;
     t.program[1].params[1] = variant ? 32 : 8;
+    Texture& dots = e->textures.slots[7];
+    std::strcpy(dots.name, "SMALL");
+    dots.size = 32;
+    dots.programLength = 2;
+    dots.program[1].command = FindCommandByName("ChessField");
+    dots.program[1].params[0] = 4;
+    dots.program[1].params[1] = 4;
     for (CameraSlot& c : e->cameras.slots) c = CameraSlot{};
     std::string pack, error;
     if (!WritePack(*e, PackWriteOptions{}, pack, error)) {
