@@ -342,6 +342,7 @@ int MscView(const std::vector<std::string>& args) {
         return 1;
     }
     GlDeviceOptions deviceOptions;
+    deviceOptions.keepAspect = true;
     Viewer* viewer = v.get();
     deviceOptions.beforeSwap = [viewer](int width, int height) { DrawOverlays(*viewer, width, height); };
     v->tool.device = CreateViewDevice(*v->window, deviceOptions, error);

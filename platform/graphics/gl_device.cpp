@@ -205,6 +205,7 @@ public:
     int TargetHeight() const override { return static_cast<int>(state_.targetHeight); }
 
     std::function<void(int, int)> beforeSwap;
+    bool keepAspect = false;
 
 private:
     DeviceState state_ = DefaultDeviceState();
@@ -695,7 +696,7 @@ void GlDevice::Present() {
         const int tw = TargetWidth(), th = TargetHeight();
         // A window of another shape than the target shows it centred with black bars.
         int x = 0, y = 0, dw = w, dh = h;
-        if (int64_t{w} * th != int64_t{h} * tw) {
+        if (keepAspect && int64_t{w} * th != int64_t{h} * tw) {
             if (int64_t{w} * th > int64_t{h} * tw) dw = static_cast<int>(int64_t{h} * tw / th);
             else dh = static_cast<int>(int64_t{w} * th / tw);
             x = (w - dw) / 2;
@@ -752,6 +753,7 @@ std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& 
     auto device = std::make_unique<GlDevice>();
     device->generalProgram = options.generalProgram;
     device->beforeSwap = options.beforeSwap;
+    device->keepAspect = options.keepAspect;
     device->window = window;
     return Finish(std::move(device), error);
 }
