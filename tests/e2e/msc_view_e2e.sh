@@ -2,7 +2,7 @@
 # Drives "msc view" under an X server (xvfb-run provides DISPLAY): it opens and
 # draws, Page Up changes the scene, a broken pack keeps the picture and puts
 # the error in the title, a fixed pack shows its new content, T shows a texture
-# slot, F1 the figures, Esc quits. Then a shipped scene with the figures on
+# slot, F1 the figures, Space runs the clock and the music, Esc quits. Then a shipped scene with the figures on
 # for the README picture (build/screenshots/msc-view.png).
 #   msc_view_e2e.sh BIN_DIR
 set -uo pipefail
@@ -18,7 +18,7 @@ cp "$bin/micra.wbmp" "$work/" || fail "no font in $bin"
 
 # start PACK ARGS...: starts msc view and waits for its first frame (the title names the scene).
 start() {
-  SDL_VIDEODRIVER=x11 "$bin/msc" view "$@" 2> "$work/err.txt" &
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin/msc" view "$@" 2> "$work/err.txt" &
   pid=$!
   wid=""
   for _ in $(seq 1 240); do
@@ -46,7 +46,9 @@ key() { xdotool key --window "$wid" "$1"; sleep 0.6; kill -0 $pid 2>/dev/null ||
 change() { compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
 above() { awk -v a="${1:-0}" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-start "$work/data.msc" --scene 3 --time 1000 --paused --size 800x600
+module="$bin/music/GLASS HORIZON.it"
+[ -f "$module" ] || fail "no module at $module"
+start "$work/data.msc" --scene 3 --time 1000 --paused --size 800x600 --music "$module"
 shot start
 spread=$(convert "$work/start.png" -colorspace gray -format "%[fx:standard_deviation]" info:)
 echo "window $WIDTH x $HEIGHT; picture spread $spread"
@@ -91,6 +93,16 @@ key F1
 shot figures
 c=$(change fixed figures); echo "overlay change: $c"
 above "$c" 0.002 || fail "F1 showed no overlay"
+
+# Space runs the clock and the music with it; paused, the music was silent.
+silent=$(tr -d '\000' < "$work/audio.raw" 2>/dev/null | wc -c)
+key space
+sleep 2
+key space
+heard=$(tr -d '\000' < "$work/audio.raw" | wc -c)
+echo "audio bytes other than zero: $silent while paused, $heard after 2 s running"
+[ "$silent" -lt 100 ] || fail "music played while the clock stood"
+[ "$heard" -gt 10000 ] || fail "no music while the clock ran"
 
 xdotool key --window "$wid" Escape
 for _ in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
