@@ -25,6 +25,9 @@ struct ToolPack {
 // the pack is read from `fontOverride` when given, else from the pack's
 // directory, else from msc's; a missing font is not an error here.
 bool OpenPackForTool(const std::string& path, const std::string& fontOverride, ToolPack& pack, std::string& error);
+// The same for the pack's bytes already read from `path`.
+bool OpenPackBytesForTool(const std::string& path, const std::string& bytes, const std::string& fontOverride,
+                          ToolPack& pack, std::string& error);
 
 // Parses "--name VALUE" integer options; false with a message when malformed.
 bool ParseIntOption(const std::string& name, const std::string& value, int low, int high, int& into,
