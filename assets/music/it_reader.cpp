@@ -159,22 +159,22 @@ bool ReadCell(int mask, Reader& r, size_t& at, size_t end, Cell& c, Cell& last, 
     auto next = [&]() { return at < end ? r.U8(at++) : (r.failed = true, 0); };
     if (mask & 1) {
         int note = next();
-        if (note >= 120 && note <= 252) return Fail(error, "a pattern uses note fade");
+        if (note >= 120 && note <= 252) return Fail(error, "uses note fade");
         last.note = note == 253 ? kNoNote : note;
     }
     if (mask & 2) {
         int instrument = next();
-        if (instrument > 99) return Fail(error, "a pattern uses an instrument number above 99");
+        if (instrument > 99) return Fail(error, "uses an instrument number above 99");
         last.instrument = instrument;
     }
     if (mask & 4) {
         int volume = next();
-        if (volume > 222) return Fail(error, "a pattern uses a volume-column offset");
+        if (volume > 222) return Fail(error, "uses a volume-column offset");
         last.volume = volume > 212 ? kNoVolume : volume;  // 213..222 read as nothing
     }
     if (mask & 8) {
         int command = next(), param = next();
-        if (command > 26) return Fail(error, "a pattern uses an effect beyond Z");
+        if (command > 26) return Fail(error, "uses an effect beyond Z");
         last.command = command;
         last.param = command == 0 ? 0 : param;
     }
@@ -211,7 +211,7 @@ bool ReadPattern(Reader& r, size_t at, int index, Pattern& p, int& usedChannels,
         if (ch >= 64) return Fail(error, where + " uses a channel beyond 64");
         if (b & 128) mask[ch] = pos < end ? r.U8(pos++) : 0;
         Cell& c = At(p, row, ch);
-        if (!ReadCell(mask[ch], r, pos, end, c, last[ch], error)) return Fail(error, where + ": " + error);
+        if (!ReadCell(mask[ch], r, pos, end, c, last[ch], error)) return Fail(error, where + " " + error);
         if (mask[ch] & 15) usedChannels = std::max(usedChannels, ch + 1);
     }
     if (r.failed) return Fail(error, where + " is cut short");
@@ -228,15 +228,15 @@ Pattern Narrow(const Pattern& wide, int channels) {
 
 bool ReadHeader(Reader& r, Module& m, std::string& error) {
     if (!r.Has(0, kHeaderSize) || r.U32(0) != 0x4D504D49u)  // "IMPM"
-        return Fail(error, "is not an Impulse Tracker module (no IMPM header)");
+        return Fail(error, "the file is not an Impulse Tracker module (no IMPM header)");
     m.title = r.Name(4, 26);
     int flags = r.U16(0x2C), special = r.U16(0x2E);
-    if (r.U16(0x2A) < 0x0200) return Fail(error, "uses the old (pre-2.00) instrument format");
-    if (!(flags & kInstrumentMode)) return Fail(error, "plays samples without instruments");
-    if (!(flags & kStereo)) return Fail(error, "mixes in mono");
-    if (flags & (kOldEffects | kCompatGxx)) return Fail(error, "uses old effects or compatible Gxx");
+    if (r.U16(0x2A) < 0x0200) return Fail(error, "the module uses the old (pre-2.00) instrument format");
+    if (!(flags & kInstrumentMode)) return Fail(error, "the module plays samples without instruments");
+    if (!(flags & kStereo)) return Fail(error, "the module mixes in mono");
+    if (flags & (kOldEffects | kCompatGxx)) return Fail(error, "the module uses old effects or compatible Gxx");
     if ((flags & ~(kStereo | kInstrumentMode | kLinear)) || (special & kMidiConfig))
-        return Fail(error, "uses MIDI settings, volume-0 optimisation or the extended filter range");
+        return Fail(error, "the module uses MIDI settings, volume-0 optimisation or the extended filter range");
     m.linearSlides = (flags & kLinear) != 0;
     m.globalVolume = r.U8(0x30);
     m.mixVolume = r.U8(0x31);
@@ -244,8 +244,8 @@ bool ReadHeader(Reader& r, Module& m, std::string& error) {
     m.initialSpeed = speed == 0 ? 6 : speed;
     m.initialTempo = r.U8(0x33);
     m.separation = std::min(r.U8(0x34), 128);
-    if (m.globalVolume > 128 || m.mixVolume > 128) return Fail(error, "has a global or mixing volume above 128");
-    if (m.initialTempo < 32) return Fail(error, "has an initial tempo below 32");
+    if (m.globalVolume > 128 || m.mixVolume > 128) return Fail(error, "the module has a global or mixing volume above 128");
+    if (m.initialTempo < 32) return Fail(error, "the module has an initial tempo below 32");
     for (int ch = 0; ch < 64; ++ch) {
         m.channelPan[ch] = r.U8(0x40 + ch);
         m.channelVolume[ch] = std::min(r.U8(0x80 + ch), 64);
@@ -262,15 +262,15 @@ bool ReadModule(const std::vector<uint8_t>& bytes, Module& m, std::string& error
     int orderCount = r.U16(0x20), instrumentCount = r.U16(0x22), sampleCount = r.U16(0x24),
         patternCount = r.U16(0x26);
     if (instrumentCount > 99 || sampleCount > 99 || patternCount > 200)
-        return Fail(error, "has more than 99 instruments, 99 samples or 200 patterns");
+        return Fail(error, "the module has more than 99 instruments, 99 samples or 200 patterns");
     size_t table = kHeaderSize + static_cast<size_t>(orderCount);
     if (!r.Has(table, 4 * static_cast<size_t>(instrumentCount + sampleCount + patternCount)))
-        return Fail(error, "is cut short in its order list or offset table");
+        return Fail(error, "the module is cut short in its order list or offset table");
     for (int i = 0; i < orderCount; ++i) {
         int o = r.U8(kHeaderSize + i);
         if (o == 255) break;
         if (o == 254) continue;  // separators are skipped when playing
-        if (o >= patternCount) return Fail(error, "orders a pattern it does not have");
+        if (o >= patternCount) return Fail(error, "the module orders a pattern it does not have");
         m.orders.push_back(o);
     }
     for (int i = 0; i < instrumentCount; ++i) {
@@ -290,8 +290,8 @@ bool ReadModule(const std::vector<uint8_t>& bytes, Module& m, std::string& error
     m.channels = used;
     for (Pattern& p : m.patterns) p = Narrow(p, used);
     for (int ch = 0; ch < used; ++ch)
-        if (m.channelPan[ch] > 64) return Fail(error, "has a muted or surround channel");
-    if (r.failed) return Fail(error, "is cut short");
+        if (m.channelPan[ch] > 64) return Fail(error, "the module has a muted or surround channel");
+    if (r.failed) return Fail(error, "the module is cut short");
     return true;
 }
 

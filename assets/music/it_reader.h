@@ -13,7 +13,8 @@
 namespace it {
 
 // Fills `m` from the bytes of an IT file. On failure returns false and sets `error` to
-// a sentence naming what is wrong or unsupported (without the file name).
+// a phrase naming what is wrong or unsupported ("instrument 2 uses a resonant filter"),
+// without the file name.
 bool ReadModule(const std::vector<uint8_t>& bytes, Module& m, std::string& error);
 
 }  // namespace it

@@ -468,7 +468,7 @@ struct CodedSample {
     bool compressed = false;
 };
 
-CodedSample CodeSample(const it::Sample& s) {
+CodedSample CodeSample(const it::Sample& s, SampleCoding coding) {
     CodedSample out;
     size_t frames = Frames(s);
     if (frames == 0) return out;
@@ -477,10 +477,15 @@ CodedSample CodeSample(const it::Sample& s) {
     std::vector<int16_t> right;
     if (s.stereo) right.assign(s.right.begin(), s.right.begin() + frames);
     const std::vector<int16_t>* r = s.stereo ? &right : nullptr;
-    std::vector<uint8_t> delta = EncodeSample(left, r, SampleCoding::Delta);
-    std::vector<uint8_t> prediction = EncodeSample(left, r, SampleCoding::Prediction);
+    std::vector<uint8_t> delta, prediction;
+    if (coding == SampleCoding::Smallest || coding == SampleCoding::Delta)
+        delta = EncodeSample(left, r, SampleCoding::Delta);
+    if (coding == SampleCoding::Smallest || coding == SampleCoding::Prediction)
+        prediction = EncodeSample(left, r, SampleCoding::Prediction);
     size_t raw = frames * 2 * (s.stereo ? 2 : 1);
-    if (std::min(delta.size(), prediction.size()) >= raw) {
+    bool useRaw = coding == SampleCoding::Raw ||
+                  (coding == SampleCoding::Smallest && std::min(delta.size(), prediction.size()) >= raw);
+    if (useRaw) {
         Bytes b;  // channels one after the other, little-endian
         for (int16_t v : left) b.U16(static_cast<uint16_t>(v));
         for (int16_t v : right) b.U16(static_cast<uint16_t>(v));
@@ -488,7 +493,8 @@ CodedSample CodeSample(const it::Sample& s) {
         return out;
     }
     out.compressed = true;
-    bool usePrediction = prediction.size() < delta.size();
+    bool usePrediction = coding == SampleCoding::Prediction ||
+                         (coding == SampleCoding::Smallest && prediction.size() < delta.size());
     out.flags |= usePrediction ? kSamplePrediction : kSampleDelta;
     out.bytes = usePrediction ? std::move(prediction) : std::move(delta);
     return out;
@@ -609,7 +615,7 @@ std::vector<uint8_t> PackSongData(const std::vector<uint8_t>& data) {
 
 std::vector<uint8_t> EncodeSample(const std::vector<int16_t>& left, const std::vector<int16_t>* right,
                                   SampleCoding coding) {
-    if (coding == SampleCoding::Raw) return {};
+    if (coding != SampleCoding::Delta && coding != SampleCoding::Prediction) return {};
     DeltaCoder coder;
     // Both codings keep their state from the left channel into the right one.
     int16_t previous = 0;
@@ -632,7 +638,7 @@ std::vector<uint8_t> EncodeSample(const std::vector<int16_t>& left, const std::v
     return std::move(coder.out.bytes);
 }
 
-std::vector<uint8_t> WriteModule(const it::Module& m) {
+std::vector<uint8_t> WriteModule(const it::Module& m, SampleCoding coding) {
     Limits l = LimitsOf(m);
     int channels = UsedChannels(m, l);
     std::vector<int> orders = Orders(m);
@@ -649,7 +655,7 @@ std::vector<uint8_t> WriteModule(const it::Module& m) {
         }
 
     std::vector<CodedSample> coded;
-    for (int i = 0; i < l.samples; ++i) coded.push_back(CodeSample(m.samples[i]));
+    for (int i = 0; i < l.samples; ++i) coded.push_back(CodeSample(m.samples[i], coding));
 
     Bytes song;
     song.Text(ItName(m.title, 26));

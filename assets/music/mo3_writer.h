@@ -21,10 +21,13 @@
 
 namespace mo3 {
 
+enum class SampleCoding { Smallest, Raw, Delta, Prediction };
+
 // Lays the module out as an MO3 file, deterministically. Values outside their ranges are
 // treated as the IT writer treats them. A mixing volume the MO3 header cannot carry is
-// stored as the nearest one it can (see StorableMixVolume).
-std::vector<uint8_t> WriteModule(const it::Module& m);
+// stored as the nearest one it can (see StorableMixVolume). Each sample is stored in the
+// smallest coding unless `coding` names one (for tests).
+std::vector<uint8_t> WriteModule(const it::Module& m, SampleCoding coding = SampleCoding::Smallest);
 
 // The MO3 header stores the mixing volume (0..128) as a signed byte: 0..52 exactly, above
 // that only on a coarse exponential scale. These say whether a value survives, and which
@@ -36,9 +39,8 @@ int StorableMixVolume(int mixVolume);
 // format's unpacker yields it back exactly.
 std::vector<uint8_t> PackSongData(const std::vector<uint8_t>& data);
 
-enum class SampleCoding { Raw, Delta, Prediction };
-// The bit stream of one 16-bit sample (channels one after the other) in a coding; empty
-// for Raw. Exposed for tests and for the size report.
+// The bit stream of one 16-bit sample (channels one after the other) in the delta or the
+// prediction coding; empty for the others.
 std::vector<uint8_t> EncodeSample(const std::vector<int16_t>& left, const std::vector<int16_t>* right,
                                   SampleCoding coding);
 
