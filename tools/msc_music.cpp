@@ -65,6 +65,9 @@ int MscMusicConvert(int argc, char** argv) {
     if (!mo3::MixVolumeStorable(m.mixVolume))
         std::fprintf(stderr, "msc music: %s: mixing volume %d is stored as %d, the nearest an MO3 header carries\n",
                      input.c_str(), m.mixVolume, mo3::StorableMixVolume(m.mixVolume));
+    if (int inexact = mo3::InexactCells(m))
+        std::fprintf(stderr, "msc music: %s: %d cells pan with XFF beside an empty volume column; the .mo3 plays "
+                             "them 1/256 further right (pan 256)\n", input.c_str(), inexact);
     std::vector<uint8_t> packed = mo3::WriteModule(m);
     if (!WriteBytes(output, packed)) {
         std::fprintf(stderr, "msc music: %s: cannot write the file\n", output.c_str());

@@ -565,6 +565,18 @@ void WriteSongHeader(Bytes& b, const it::Module& m, const Limits& l, int channel
 
 }  // namespace
 
+int InexactCells(const it::Module& m) {
+    Limits l = LimitsOf(m);
+    int count = 0;
+    for (int i = 0; i < l.patterns; ++i)
+        for (int r = 0; r < Rows(m.patterns[i]); ++r)
+            for (int c = 0; c < l.channels; ++c) {
+                const it::Cell& cell = CellAt(m.patterns[i], r, c, l.channels);
+                if (cell.command == it::kSetPan && cell.param >= 255 && !HasVolume(cell)) ++count;
+            }
+    return count;
+}
+
 bool MixVolumeStorable(int mixVolume) {
     for (int s = -128; s <= 127; ++s)
         if (MixVolumeOf(s) == mixVolume) return true;

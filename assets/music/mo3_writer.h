@@ -13,7 +13,9 @@
 // What we never emit: song messages, MIDI macros, plug-in data, the trailing chunks
 // (VERS, PRHI, MIDI, OMPT), sustain loops, auto-vibrato, filters, pitch/pan envelopes,
 // 8-bit samples, shared (duplicate) samples, and the lossy MP3 / Ogg Vorbis sample
-// codecs. Everything is chosen so that a module decodes to what its IT file decodes to.
+// codecs. Everything is chosen so that a module decodes to what its IT file decodes to,
+// with one exception the format itself makes: the decoder turns an XFF effect (pan 255) in
+// a cell without a volume-column entry into volume-column panning 64 (pan 256).
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +36,10 @@ std::vector<uint8_t> WriteModule(const it::Module& m, SampleCoding coding = Samp
 // storable value is nearest (the lower one on a tie).
 bool MixVolumeStorable(int mixVolume);
 int StorableMixVolume(int mixVolume);
+
+// How many cells hold XFF without a volume-column entry (see above): each plays panned
+// 1/256 further right from the MO3 file.
+int InexactCells(const it::Module& m);
 
 // The song-data coder, exposed for tests: packs `data` (at least one byte) so that the
 // format's unpacker yields it back exactly.
