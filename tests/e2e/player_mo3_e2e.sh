@@ -43,7 +43,15 @@ for _ in $(seq 1 240); do
   sleep 0.5
 done
 [ -n "$wid" ] || fail "no player window"
-sleep 3
+# The output ran silent while the textures were built; wait (up to 15 s) for the music.
+nonzero=0
+for _ in $(seq 1 30); do
+  sleep 0.5
+  kill -0 $pid 2>/dev/null || fail "player died while playing: $(cat "$work/out.txt")"
+  nonzero=$(tr -d '\000' < "$audio" | wc -c)
+  [ "$nonzero" -gt 1000 ] && break
+done
+sleep 1
 kill -0 $pid 2>/dev/null || fail "player died while playing: $(cat "$work/out.txt")"
 
 xdotool key --window "$wid" Escape
@@ -55,7 +63,7 @@ pid=0
 cat "$work/out.txt"
 [ $code -eq 0 ] || fail "exit code $code after Esc"
 [ -s "$audio" ] || fail "no audio written"
-nonzero=$(head -c 4000000 "$audio" | tr -d '\000' | wc -c)
-echo "non-zero audio bytes: $nonzero"
+nonzero=$(tr -d '\000' < "$audio" | wc -c)
+echo "non-zero audio bytes: $nonzero of $(stat -c %s "$audio")"
 [ "$nonzero" -gt 1000 ] || fail "the audio output is silent"
 echo "PASS mo3"
