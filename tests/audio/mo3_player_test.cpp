@@ -66,6 +66,7 @@ TEST_F(Mo3PlayerTest, BrokenFilesGiveHandleZero) {
         {"unknown version", [](std::vector<uint8_t>& b) { b[3] = 9; }},
         {"not MO3", [](std::vector<uint8_t>& b) { b[0] = 'N'; }},
         {"song data larger than its packing holds", [](std::vector<uint8_t>& b) { PutU32(b, 4, 1 << 20); }},
+        {"song data of 4 GB", [](std::vector<uint8_t>& b) { PutU32(b, 4, 0xfffffff0u); }},
         {"packed size beyond the file", [](std::vector<uint8_t>& b) { PutU32(b, 8, 0x7fffffff); }},
         {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }},
     };
