@@ -203,6 +203,7 @@ TEST(Mo3Writer, EverySampleCodingIsLossless) {
     stereo.loopBegin = 300;
     samples.push_back(stereo);
     samples.push_back(it::Sample{});  // an empty slot
+    samples[4].c5Speed = 100;         // below the player's floor of 256
 
     it::Module m = SineModule(2, 64);
     m.samples = samples;
