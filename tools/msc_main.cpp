@@ -25,6 +25,7 @@ const Subcommand kSubcommands[] = {
      "record PACK.msc --scene S [--camera C] --seconds T [--fps F] [--size WxH] [--music FILE] -o OUT.mp4"},
     {"record", MscRecord, "record PACK.msc --track N [--seconds T] [--fps F] [--size WxH] -o OUT.mp4"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
+    {"music", MscMusicCommand, "music convert MODULE.it -o OUT.mo3"},
 };
 
 void PrintUsage(FILE* out) {
