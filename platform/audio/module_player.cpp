@@ -38,6 +38,8 @@ void AudioCallback(void* userdata, Uint8* stream, int bytes) {
         if (got < frames) m->state = ChannelState::Stopped;  // played to its end
         for (size_t i = 0; i < 2 * frames; ++i) out[i] += m->scratch[i];
     }
+    if (player.volume != 1.0f)
+        for (size_t i = 0; i < 2 * frames; ++i) out[i] *= player.volume;
     LimitSamples(out, 2 * frames);
 }
 
@@ -187,5 +189,30 @@ bool FreeModule(ModulePlayer& player, MusicHandle handle) {
     if (it == player.modules.end()) return false;
     doomed = std::move(*it);
     player.modules.erase(it);
+    return true;
+}
+
+void SetOutputVolume(ModulePlayer& player, float volume) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    player.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+double ModulePosition(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_position_seconds() : 0.0;
+}
+
+double ModuleDuration(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_duration_seconds() : 0.0;
+}
+
+bool SetModulePosition(ModulePlayer& player, MusicHandle handle, double seconds) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    if (!m) return false;
+    m->decoder->set_position_seconds(std::clamp(seconds, 0.0, m->decoder->get_duration_seconds()));
     return true;
 }
