@@ -183,12 +183,14 @@ mpris)
   [ "$(number)" = $((before + 1)) ] || fail "a seek past the end did not go on: track $(number)"
   echo "ok: bad calls refused, stale track id ignored, seek past the end goes on"
 
-  # Volume 0.5 halves the output: the same stretch of music at 1 and at 0.5.
-  measure() {  # volume: plays from 5 s at that volume and prints the stretch's RMS in dB
-    pc volume "$1"; pc position 5; sleep 0.5
+  # Volume 0.5 halves the output: the same stretch of music at 1 and at 0.5. Stop
+  # rewinds and leaves silence, so both stretches start at the same sample of the track
+  # (2 s in, once the reverb's tail from before has died away).
+  measure() {  # volume: prints the RMS in dB of 3 s of the track from 2 s after Play
+    pc volume "$1"; pc stop; sleep 0.5
     local from=$(stat -c %s "$work/audio.raw")
-    sleep 3.2
-    "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2.5
+    pc play; sleep 5.8
+    "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2 3
   }
   full=$(measure 1.0); half=$(measure 0.5)
   echo "RMS at volume 1: $full dB, at 0.5: $half dB"
