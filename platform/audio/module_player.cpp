@@ -8,6 +8,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/audio/module_render.h"
+#include "platform/audio/quiet_alsa.h"
 
 struct LoadedModule {
     MusicHandle handle = 0;
@@ -82,6 +83,7 @@ ModulePlayer::~ModulePlayer() { ShutdownModulePlayer(*this); }
 
 bool InitModulePlayer(ModulePlayer& player, std::string& message) {
     if (player.initialised) return true;
+    QuietAudioLibraryMessages();
     std::string error;
     if (!OpenDevice(player, error)) {
         // No sound device: SDL's dummy driver consumes the output in real time, so modules
