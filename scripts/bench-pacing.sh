@@ -43,9 +43,11 @@ run() {  # options...: prints the CPU seconds spent in front over $seconds
   awk -v a="$after" -v b="$before" 'BEGIN { printf "%.2f", a - b }'
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 paced=$(run)
 unpaced=$(run --fps 0)
-echo "player-it in front for $seconds s under Xvfb:"
+echo "player-it in front for $seconds s under Xvfb ($(nproc) cores; load average $load_before before," \
+     "$(cut -d' ' -f1-3 /proc/loadavg) after: on a busy machine both runs get only a share of the CPU):"
 echo "  paced (default):     $paced CPU s"
 echo "  --fps 0 (unpaced):   $unpaced CPU s"
 awk -v p="$paced" -v u="$unpaced" 'BEGIN { if (u > 0) printf "  paced / unpaced:     %.3f\n", p / u }'

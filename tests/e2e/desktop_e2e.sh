@@ -12,8 +12,10 @@ build=${3:-}
 work=$(mktemp -d)
 pid=0
 bus_pid=0
+monitor_pid=0
 cleanup() {
   [ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null
+  [ "$monitor_pid" -gt 0 ] && kill "$monitor_pid" 2>/dev/null
   [ "$bus_pid" -gt 0 ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -105,6 +107,10 @@ mpris)
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus.txt")
   bus_pid=$(sed -n 2p "$work/bus.txt")
   start_player "$work/player/player-it"
+  # Every signal the player sends, to check the announcements at the end.
+  dbus-monitor --session "type='signal',path='/org/mpris/MediaPlayer2'" > "$work/signals.txt" 2>&1 &
+  monitor_pid=$!
+  sleep 0.3
   pc() { playerctl -p tessaravine "$@" 2>&1; }
   settle() { sleep 0.3; kill -0 $pid 2>/dev/null || fail "player died"; }
   number() { pc metadata xesam:trackNumber; }
@@ -201,6 +207,14 @@ mpris)
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit > /dev/null || fail "Quit failed"
   expect_exit "MPRIS Quit"
+  kill $monitor_pid 2>/dev/null
+  # Key presses, clicks of the wheel and bus calls all announce what they changed.
+  grep -q "member=PropertiesChanged" "$work/signals.txt" || fail "no PropertiesChanged signal"
+  for what in PlaybackStatus Metadata Volume; do
+    grep -q "string \"$what\"" "$work/signals.txt" || fail "no PropertiesChanged for $what"
+  done
+  grep -q "member=Seeked" "$work/signals.txt" || fail "no Seeked signal"
+  echo "ok: PropertiesChanged for status, metadata and volume; Seeked"
   echo "PASS mpris"
   ;;
 
