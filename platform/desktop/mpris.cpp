@@ -284,11 +284,13 @@ void PublishMprisChanges(MprisServer& server) {
 void WaitForMpris(MprisServer* server, int64_t timeoutUs) {
     if (timeoutUs <= 0) return;
     timespec wait{static_cast<time_t>(timeoutUs / 1000000), static_cast<long>(timeoutUs % 1000000) * 1000};
-    if (!server) {
+    const int busFd = server ? sd_bus_get_fd(server->bus) : -1;
+    const int events = server ? sd_bus_get_events(server->bus) : -1;
+    if (busFd < 0 || events < 0) {  // no bus, or it has gone away
         nanosleep(&wait, nullptr);  // a signal cuts it short
         return;
     }
-    pollfd fd{sd_bus_get_fd(server->bus), static_cast<short>(sd_bus_get_events(server->bus)), 0};
+    pollfd fd{busFd, static_cast<short>(events), 0};
     // The bus may also need attention sooner (a pending reply's deadline).
     uint64_t deadline = 0;
     if (sd_bus_get_timeout(server->bus, &deadline) >= 0 && deadline != UINT64_MAX) {

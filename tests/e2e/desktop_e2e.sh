@@ -195,7 +195,12 @@ mpris)
   measure() {  # volume: prints the RMS in dB of 3 s of the track from 2 s after Play
     pc volume "$1"; pc stop; sleep 0.5
     local from=$(stat -c %s "$work/audio.raw")
-    pc play; sleep 5.8
+    pc play; sleep 5
+    # The audio thread may run behind on a busy machine: wait for the stretch to be written.
+    for _ in $(seq 1 40); do
+      "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2 3 2>/dev/null && return
+      sleep 0.5
+    done
     "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2 3
   }
   full=$(measure 1.0); half=$(measure 0.5)
