@@ -93,6 +93,10 @@ bool ShowsStopped(const DesktopState& desktop, const PlaybackState& playback, in
     return desktop.stopRequested && desktop.stoppedChannel == playback.currentChannel && active != kMusicPlaying;
 }
 
+void NoteModuleState(DesktopState& desktop, int active) {
+    if (active == kMusicPlaying) desktop.stopRequested = false;
+}
+
 std::string TrackObjectPath(int track) { return "/org/tessaravine/track/" + std::to_string(track); }
 
 MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,

@@ -33,6 +33,9 @@ int64_t TrackPositionUs(PlayerContext& ctx);
 
 // "Stopped" shows only while the module Stop rewound is still loaded and not playing.
 bool ShowsStopped(const DesktopState& desktop, const PlaybackState& playback, int active);
+// Called once per turn of the loop: once the module plays again (Space, a click),
+// Stop is over, so a later pause reads Paused.
+void NoteModuleState(DesktopState& desktop, int active);
 
 std::string TrackObjectPath(int track);
 // active: IsActive of the current module.

@@ -229,7 +229,10 @@ int RunMessageLoop(PlayerApp& app) {
                 WaitForMpris(app.mpris.get(), TimeToNextFrame(app.pacing, now));
             }
         }
-        if (app.mpris && !app.quit) PublishMprisChanges(*app.mpris);
+        if (app.mpris && !app.quit) {
+            NoteModuleState(app.desktop, app.music->IsActive(app.playback.currentChannel));
+            PublishMprisChanges(*app.mpris);
+        }
     }
     return 0;
 }

@@ -149,6 +149,17 @@ TEST(DesktopActions, StopRewindsAndKeepsTheModuleLoaded) {
     EXPECT_DOUBLE_EQ(f.music.position[channel], 0.0);
 }
 
+TEST(DesktopActions, SpaceAfterStopEndsTheStop) {
+    Fixture f;
+    RunDesktopAction(f.ctx, f.desktop, DesktopAction::Stop);
+    TogglePause(f.music, f.playback);  // Space resumes
+    NoteModuleState(f.desktop, f.Active());
+    EXPECT_EQ(f.Status(), "Playing");
+    TogglePause(f.music, f.playback);  // and Space pauses again
+    NoteModuleState(f.desktop, f.Active());
+    EXPECT_EQ(f.Status(), "Paused");
+}
+
 TEST(DesktopActions, VolumeStepsClampAndMute) {
     Fixture f;
     using A = DesktopAction;
