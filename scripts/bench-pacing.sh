@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # CPU time of the player in front for a while, paced (the default) and with --fps 0
 # (frames back to back), under Xvfb. Prints the CPU seconds of each and their ratio.
-#   bash scripts/bench-pacing.sh [BIN_DIR] [SECONDS]     (defaults: build/bin, 30)
+#   bash scripts/bench-pacing.sh [BIN_DIR] [SECONDS] [PACED_OPTION...]   (defaults: build/bin, 30, none)
+# PACED_OPTION, e.g. "--fps 10", replaces the default pacing in the first run.
 # Run it under nice on a shared machine; the figures are for comparison only.
 set -uo pipefail
 bin=$(readlink -f "${1:-build/bin}")
 seconds=${2:-30}
+paced_options=("${@:3}")
 if [ -z "${BENCH_INSIDE_X:-}" ]; then
-  BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin" "$seconds"
+  BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin" "$seconds" "${paced_options[@]}"
 fi
 work=$(mktemp -d)
 pid=0
@@ -44,10 +46,10 @@ run() {  # options...: prints the CPU seconds spent in front over $seconds
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-paced=$(run)
+paced=$(run "${paced_options[@]}")
 unpaced=$(run --fps 0)
 echo "player-it in front for $seconds s under Xvfb ($(nproc) cores; load average $load_before before," \
      "$(cut -d' ' -f1-3 /proc/loadavg) after: on a busy machine both runs get only a share of the CPU):"
-echo "  paced (default):     $paced CPU s"
+echo "  paced (${paced_options[*]:-default}):     $paced CPU s"
 echo "  --fps 0 (unpaced):   $unpaced CPU s"
 awk -v p="$paced" -v u="$unpaced" 'BEGIN { if (u > 0) printf "  paced / unpaced:     %.3f\n", p / u }'
