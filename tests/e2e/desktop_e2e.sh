@@ -13,9 +13,11 @@ work=$(mktemp -d)
 pid=0
 bus_pid=0
 monitor_pid=0
+second=0
 cleanup() {
   [ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null
   [ "$monitor_pid" -gt 0 ] && kill "$monitor_pid" 2>/dev/null
+  [ "$second" -gt 0 ] && kill -9 "$second" 2>/dev/null
   [ "$bus_pid" -gt 0 ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -208,6 +210,17 @@ mpris)
   awk -v a="$full" -v b="$half" 'BEGIN { d = a - b; exit !(d > 5.02 && d < 7.02) }' ||
     fail "volume 0.5 does not halve the output (difference $full - $half dB)"
   echo "ok: volume 0.5 halves the RMS"
+
+  # A second player finds the name taken: it says so in one line and plays on.
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$work/player/player-it" > "$work/second.txt" 2>&1 &
+  second=$!
+  for _ in $(seq 1 240); do grep -q "is taken" "$work/second.txt" && break; sleep 0.5; done
+  kill -0 $second 2>/dev/null || fail "the second player stopped: $(cat "$work/second.txt")"
+  kill -TERM $second; wait $second; code=$?; second=0
+  [ "$(grep -c "is taken" "$work/second.txt")" -eq 1 ] || fail "the second player did not say the name is taken"
+  [ $code -eq 0 ] || fail "the second player ended with $code"
+  [ "$(pc metadata xesam:trackNumber)" -gt 0 ] || fail "the first player lost its name"
+  echo "ok: a second player runs without the name"
 
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit > /dev/null || fail "Quit failed"
