@@ -18,7 +18,8 @@ void InstallQuitSignals() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a wait on the bus returns at once
+    // Reads restart after the handler; the loop's waits (ppoll, nanosleep) return at once anyway.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
