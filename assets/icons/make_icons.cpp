@@ -115,7 +115,11 @@ bool RenderIconFrame(const std::string& bin, std::vector<uint32_t>& frame, std::
     engine->cameras.currentCamera = engine->cameras.slots[scene];
     RenderFrame(*device, *engine, hooks);
     device->ReadRenderTarget(frame);
-    return frame.size() == static_cast<size_t>(kFrameWidth) * kFrameHeight;
+    if (frame.size() != static_cast<size_t>(kFrameWidth) * kFrameHeight) {
+        error = "the rendered frame is not 640 x 480";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
