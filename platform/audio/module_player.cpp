@@ -9,6 +9,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/audio/module_render.h"
+#include "platform/audio/quiet_alsa.h"
 
 struct LoadedModule {
     MusicHandle handle = 0;
@@ -44,6 +45,8 @@ void AudioCallback(void* userdata, Uint8* stream, int bytes) {
         if (got < frames) m->state = ChannelState::Stopped;  // played to its end
         for (size_t i = 0; i < 2 * frames; ++i) out[i] += m->scratch[i];
     }
+    if (player.volume != 1.0f)
+        for (size_t i = 0; i < 2 * frames; ++i) out[i] *= player.volume;
     LimitSamples(out, 2 * frames);
 }
 
@@ -100,6 +103,7 @@ ModulePlayer::~ModulePlayer() { ShutdownModulePlayer(*this); }
 
 bool InitModulePlayer(ModulePlayer& player, std::string& message) {
     if (player.initialised) return true;
+    QuietAudioLibraryMessages();
     std::string error;
     if (!OpenDevice(player, error)) {
         // No sound device: SDL's dummy driver consumes the output in real time, so modules
@@ -221,5 +225,30 @@ bool FreeModule(ModulePlayer& player, MusicHandle handle) {
     if (it == player.modules.end()) return false;
     doomed = std::move(*it);
     player.modules.erase(it);
+    return true;
+}
+
+void SetOutputVolume(ModulePlayer& player, float volume) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    player.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+double ModulePosition(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_position_seconds() : 0.0;
+}
+
+double ModuleDuration(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_duration_seconds() : 0.0;
+}
+
+bool SetModulePosition(ModulePlayer& player, MusicHandle handle, double seconds) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    if (!m) return false;
+    m->decoder->set_position_seconds(std::clamp(seconds, 0.0, m->decoder->get_duration_seconds()));
     return true;
 }

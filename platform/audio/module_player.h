@@ -28,6 +28,7 @@ struct ModulePlayer {
     std::vector<std::unique_ptr<LoadedModule>> modules;
     std::vector<float> mixBuffer;  // callback-thread scratch
     std::set<std::string> reportedFailures;  // module files already reported as not loadable
+    float volume = 1.0f;         // output gain 0..1, guarded by `mutex`
     ModulePlayer();
     ~ModulePlayer();
     ModulePlayer(const ModulePlayer&) = delete;
@@ -56,6 +57,14 @@ bool Stop(ModulePlayer& player, MusicHandle handle);
 // 1 while playing, 3 while paused.
 int IsActive(ModulePlayer& player, MusicHandle handle);
 bool FreeModule(ModulePlayer& player, MusicHandle handle);
+
+// The output gain over every module, clamped to 0..1.
+void SetOutputVolume(ModulePlayer& player, float volume);
+// Where a module is and how long it lasts, in seconds (0 for an unknown handle).
+double ModulePosition(ModulePlayer& player, MusicHandle handle);
+double ModuleDuration(ModulePlayer& player, MusicHandle handle);
+// Moves a module to `seconds` (clamped to its length); its state does not change.
+bool SetModulePosition(ModulePlayer& player, MusicHandle handle, double seconds);
 
 constexpr int kActiveStopped = 0;
 constexpr int kActivePlaying = 1;
