@@ -18,6 +18,7 @@ const Subcommand kSubcommands[] = {
     {"mesh", MscMesh, "mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
     {"render", MscRender, "render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--font FILE] -o OUT.png"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
+    {"music", MscMusicCommand, "music analyse MODULE | music analyse --compare DIR"},
 };
 
 void PrintUsage(FILE* out) {

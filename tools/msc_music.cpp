@@ -25,6 +25,7 @@ double Db(double v) { return v > 0.0 ? 20.0 * std::log10(v) : -INFINITY; }
 int MscMusic(int argc, char** argv) {
     int i = 0;
     if (i < argc && std::string(argv[i]) == "music") ++i;
+    if (i < argc && std::string(argv[i]) == "analyse") return MscMusicAnalyse(argc - i - 1, argv + i + 1);
     if (i >= argc || std::string(argv[i]) != "render") return Usage();
     ++i;
     std::string input, output;
