@@ -60,7 +60,8 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
     std::vector<double> window(kFrame);
     for (int i = 0; i < kFrame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kFrame);
     std::vector<int> edges = BandEdges(sampleRate);
-    size_t seconds = mono.size() / sampleRate + 1;
+    // Whole seconds, and a last part second when it holds at least half a second.
+    size_t seconds = std::max<size_t>(1, (mono.size() + sampleRate / 2) / sampleRate);
     s.bands.assign(seconds, std::vector<double>(kBands, 0.0));
     s.centroid.assign(seconds, 0.0);
     s.magnitudeSum.assign(seconds, 0.0);

@@ -611,7 +611,7 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, std::array<int
     std::vector<MelodyNote> phrase = Phrase(c.motifs[plan.theme], c.meter, chords, shift);
     int e = plan.energy;
     bool swell = plan.index == 0 && (e == 0 || plan.section == 0);
-    WritePads(c, p, chords, voicing, 26 + 3 * e, swell);
+    WritePads(c, p, chords, voicing, 16 + 5 * e, swell);
     WriteDrums(c, p, plan);
     if (e >= 1) WriteBass(c, p, chords, e >= 2 ? s.bass : BassStyle::Long);
     if (e <= 1) WriteTexture(c, p, phrase, 30 + 6 * e);

@@ -1,0 +1,125 @@
+// The twelve modules the content build wrote next to the player, one case per track, and
+// the plans they were composed from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "assets/music/composer.h"
+#include "assets/music/track_titles.h"
+#include "platform/audio/module_render.h"
+
+namespace {
+
+std::string ShippedPath(int track) { return std::string(BIN_DIR) + "/music/" + kTrackTitles[track] + ".it"; }
+
+double Db(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
+
+// What the rendered track measures, as the player plays it (with the reverb). Rendered once
+// per track and kept, as the per-track cases and the matching check both need it.
+struct Measured {
+    bool done = false, ok = false;
+    double seconds = 0.0, rmsDb = 0.0, peakDb = 0.0;
+};
+
+const Measured& MeasureTrack(int track, const std::vector<uint8_t>& bytes) {
+    static std::array<Measured, kTrackCount> measured;
+    Measured& m = measured[track];
+    if (!m.done) {
+        RenderedAudio audio = RenderModuleBytes(bytes, RenderOptions{});
+        m = {true, audio.ok, audio.Seconds(), Db(audio.rms), Db(audio.peak)};
+    }
+    return m;
+}
+
+class ShippedTrack : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
+    int track = GetParam();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(ShippedPath(track), bytes)) << "missing " << ShippedPath(track) << " (build the music target)";
+    ModuleInfo info = InspectModule(bytes);
+    ASSERT_TRUE(info.loaded);
+    EXPECT_EQ(info.log, "");
+    EXPECT_EQ(info.warnings, "");
+    EXPECT_EQ(info.title, kTrackTitles[track]);
+    EXPECT_GE(info.durationSeconds, 90.0);
+    EXPECT_LE(info.durationSeconds, 240.0);
+
+    const Measured& audio = MeasureTrack(track, bytes);
+    ASSERT_TRUE(audio.ok);
+    // The song stops at the end of its last pattern instead of looping back.
+    EXPECT_NEAR(audio.seconds, info.durationSeconds, 0.3);
+    EXPECT_LT(audio.seconds, RenderOptions{}.maxSeconds - 1.0);
+    EXPECT_GE(audio.rmsDb, -18.0);
+    EXPECT_LE(audio.rmsDb, -16.0);
+    EXPECT_LT(audio.peakDb, -1.0);
+
+    // Deterministic: the file is a fresh composition but for its loudness setting.
+    it::Module m = music::ComposeTrack(music::TrackStyleFor(track), kTrackTitles[track]);
+    ASSERT_GT(bytes.size(), 0x32u);
+    m.globalVolume = bytes[0x30];
+    m.mixVolume = bytes[0x31];
+    EXPECT_EQ(it::WriteModule(m), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Twelve, ShippedTrack, testing::Range(0, kTrackCount), [](const testing::TestParamInfo<int>& info) {
+    std::string name = kTrackTitles[info.param];
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+TEST(ShippedTracks, LoudnessIsMatchedWithinOneDecibel) {
+    std::vector<double> levels;
+    for (int i = 0; i < kTrackCount; ++i) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadFileBytes(ShippedPath(i), bytes)) << ShippedPath(i);
+        const Measured& audio = MeasureTrack(i, bytes);
+        ASSERT_TRUE(audio.ok) << ShippedPath(i);
+        levels.push_back(audio.rmsDb);
+    }
+    auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LE(*hi - *lo, 1.0);
+}
+
+TEST(TrackPlans, NoTwoTracksShareFormMeterTempoBandAndKit) {
+    for (int a = 0; a < kTrackCount; ++a)
+        for (int b = a + 1; b < kTrackCount; ++b) {
+            music::TrackStyle x = music::TrackStyleFor(a), y = music::TrackStyleFor(b);
+            bool same = x.form == y.form && x.meter == y.meter && std::abs(x.tempo - y.tempo) <= 10 && x.kit == y.kit;
+            EXPECT_FALSE(same) << kTrackTitles[a] << " and " << kTrackTitles[b];
+        }
+}
+
+TEST(TrackPlans, TheDiskCoversTheRangeOfFormsMetersTemposAndKits) {
+    std::set<music::Form> forms;
+    std::set<music::Meter> meters;
+    std::set<music::Kit> kits;
+    int swung = 0, keyChanges = 0, lowest = 1000, highest = 0;
+    for (int i = 0; i < kTrackCount; ++i) {
+        music::TrackStyle s = music::TrackStyleFor(i);
+        forms.insert(s.form);
+        meters.insert(s.meter);
+        kits.insert(s.kit);
+        swung += s.swing;
+        keyChanges += s.keyChange != 0;
+        lowest = std::min(lowest, s.tempo);
+        highest = std::max(highest, s.tempo);
+        EXPECT_GE(s.tempo, 70) << kTrackTitles[i];
+        EXPECT_LE(s.tempo, 170) << kTrackTitles[i];
+        EXPECT_EQ(s.form == music::Form::Ambient, s.kit == music::Kit::None) << kTrackTitles[i];
+    }
+    EXPECT_EQ(forms.size(), 6u);
+    EXPECT_EQ(meters.size(), 5u);  // 4/4, 3/4, 6/8 and the odd 5/4 and 7/8
+    EXPECT_EQ(kits.size(), 4u);
+    EXPECT_GE(swung, 2);
+    EXPECT_GE(keyChanges, 2);
+    EXPECT_LE(lowest, 80);
+    EXPECT_GE(highest, 160);
+}
+
+}  // namespace
