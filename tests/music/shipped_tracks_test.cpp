@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -120,6 +122,26 @@ TEST(TrackPlans, TheDiskCoversTheRangeOfFormsMetersTemposAndKits) {
     EXPECT_GE(keyChanges, 2);
     EXPECT_LE(lowest, 80);
     EXPECT_GE(highest, 160);
+}
+
+// The README's track list says what each plan is.
+TEST(TrackPlans, TheReadmeListsEachTracksFormMeterAndTempo) {
+    std::string fixtures = TEST_FIXTURES;  // <source>/tests/fixtures, which need not exist
+    std::ifstream in(fixtures.substr(0, fixtures.rfind("/tests/")) + "/README.md");
+    ASSERT_TRUE(in) << "README.md next to the sources";
+    std::map<std::string, std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("| ", 0) == 0) rows[line.substr(2, line.find(" |") - 2)] = line;
+    for (int i = 0; i < kTrackCount; ++i) {
+        SCOPED_TRACE(kTrackTitles[i]);
+        ASSERT_EQ(rows.count(kTrackTitles[i]), 1u);
+        music::TrackStyle s = music::TrackStyleFor(i);
+        const std::string& row = rows[kTrackTitles[i]];
+        EXPECT_NE(row.find(std::string("| ") + music::FormName(s.form) + " |"), std::string::npos) << row;
+        EXPECT_NE(row.find(std::string("| ") + music::MeterName(s.meter) + " |"), std::string::npos) << row;
+        EXPECT_NE(row.find("| " + std::to_string(s.tempo) + " BPM"), std::string::npos) << row;
+        EXPECT_NE(row.find(std::string("| ") + music::KitName(s.kit) + " |"), std::string::npos) << row;
+    }
 }
 
 }  // namespace
