@@ -583,7 +583,7 @@ void WriteEnding(Composition& c, it::Pattern& p, std::array<int, 3>& voicing) {
     PutNote(p, 0, kPerc, 60, c.ins.open, 30);
     PutNote(p, 0, kBass, BassRoot(c, 0), c.ins.bass, 56);
     for (int row = r + r / 2; row < 2 * r + r / 2; ++row) PutCommand(p, row, kBass, it::kPortamentoDown, 0x04);  // sinks away
-    PutNote(p, 0, kLead, DegreeNote(c.tonic, c.style.scale, 7), c.ins.lead, 40);
+    PutNote(p, 0, kLead, DegreeNote(c.tonic + 12 * c.style.leadOctave, c.style.scale, 7), c.ins.lead, 40);
     for (int row = 4; row < 5 * r / 2; ++row) PutCommand(p, row, kLead, it::kVibrato, 0x45);
     PutNote(p, 0, kTexture, DegreeNote(c.tonic + 12, c.style.scale, 0), c.ins.texture, 40);
     PutNote(p, r / 2, kTexture, DegreeNote(c.tonic + 12, c.style.scale, 4), c.ins.texture, 30);
@@ -615,7 +615,7 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, std::array<int
     WriteDrums(c, p, plan);
     if (e >= 1) WriteBass(c, p, chords, e >= 2 ? s.bass : BassStyle::Long);
     if (e <= 1) WriteTexture(c, p, phrase, 30 + 6 * e);
-    if (e >= 2) WriteMelody(c, p, phrase, kLead, c.ins.lead, 0, 36 + 3 * e, true);
+    if (e >= 2) WriteMelody(c, p, phrase, kLead, c.ins.lead, s.leadOctave, 36 + 3 * e, true);
     if (e == 1 || e >= 3) WriteArpeggio(c, p, chords, e == 1 ? 20 : 26);
     if (e >= 4) WriteCounter(c, p, phrase, chords);
     if (e >= 3 && s.echo) WriteEcho(c, p, c.meter.rowsPerBar % 3 == 0 ? 6 : 3);
@@ -662,6 +662,7 @@ TrackStyle TrackStyleFor(int track) {
             s = {150, 62, Scale::HarmonicMinor, {0, 5, 3, 4}, {5, 3, 1, 4}, Form::Rondo, Meter::ThreeFour,
                  Kit::Electronic, false, 0, BassStyle::Eighths, V::SquareBass, V::Bell, V::SquareLead, V::GlassPad,
                  V::Mallet, V::Mallet, false, false, 170, 303};
+            s.leadOctave = 1;  // a music box
             break;
         case 3:  // AMBER CIRCUIT: busy chip music with arpeggios, verse and chorus
             s = {138, 67, Scale::Major, {0, 4, 5, 3}, {3, 4, 0, 0}, Form::VerseChorus, Meter::FourFour, Kit::Electronic,
@@ -692,6 +693,7 @@ TrackStyle TrackStyleFor(int track) {
             s = {98, 62, Scale::Mixolydian, {0, 6, 3, 0}, {3, 6, 4, 0}, Form::VerseChorus, Meter::FourFour,
                  Kit::Breakbeat, true, 0, BassStyle::Syncopated, V::SawBass, V::SawLead, V::SoftLead, V::WarmPad,
                  V::Pluck, V::Mallet, false, false, 180, 909};
+            s.leadOctave = -1;  // low and gritty
             break;
         case 9:  // ECHO GARDEN: echoes everywhere, a lilting 6/8 with plucked strings
             s = {118, 63, Scale::Major, {0, 2, 5, 3}, {3, 4, 2, 5}, Form::AABA, Meter::SixEight, Kit::Brushed, false, 1,

@@ -39,6 +39,7 @@ struct TrackStyle {
     bool echo = false;                 // the lead repeated softer on a spare channel
     int seconds = 170;                 // aimed length
     uint32_t seed = 1;
+    int leadOctave = 0;  // the lead's octave relative to the melody's
 };
 
 // The style of track 0..11.

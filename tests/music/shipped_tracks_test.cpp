@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -21,22 +20,10 @@ std::string ShippedPath(int track) { return std::string(BIN_DIR) + "/music/" + k
 
 double Db(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
 
-// What the rendered track measures, as the player plays it (with the reverb). Rendered once
-// per track and kept, as the per-track cases and the matching check both need it.
-struct Measured {
-    bool done = false, ok = false;
-    double seconds = 0.0, rmsDb = 0.0, peakDb = 0.0;
-};
-
-const Measured& MeasureTrack(int track, const std::vector<uint8_t>& bytes) {
-    static std::array<Measured, kTrackCount> measured;
-    Measured& m = measured[track];
-    if (!m.done) {
-        RenderedAudio audio = RenderModuleBytes(bytes, RenderOptions{});
-        m = {true, audio.ok, audio.Seconds(), Db(audio.rms), Db(audio.peak)};
-    }
-    return m;
-}
+// The level every track is set to by the content build (-17.7 dB RMS). Each track within
+// half a decibel of it keeps every two tracks within one decibel of each other, without a
+// case that renders all twelve (ctest runs every case in a process of its own).
+constexpr double kTargetDb = -17.7;
 
 class ShippedTrack : public testing::TestWithParam<int> {};
 
@@ -52,14 +39,17 @@ TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
     EXPECT_GE(info.durationSeconds, 90.0);
     EXPECT_LE(info.durationSeconds, 240.0);
 
-    const Measured& audio = MeasureTrack(track, bytes);
+    RenderOptions options;  // as the player plays it: with the reverb
+    RenderedAudio audio = RenderModuleBytes(bytes, options);
     ASSERT_TRUE(audio.ok);
     // The song stops at the end of its last pattern instead of looping back.
-    EXPECT_NEAR(audio.seconds, info.durationSeconds, 0.3);
-    EXPECT_LT(audio.seconds, RenderOptions{}.maxSeconds - 1.0);
-    EXPECT_GE(audio.rmsDb, -18.0);
-    EXPECT_LE(audio.rmsDb, -16.0);
-    EXPECT_LT(audio.peakDb, -1.0);
+    EXPECT_NEAR(audio.Seconds(), info.durationSeconds, 0.3);
+    EXPECT_LT(audio.Seconds(), options.maxSeconds - 1.0);
+    double rmsDb = Db(audio.rms);
+    EXPECT_GE(rmsDb, -18.0);
+    EXPECT_LE(rmsDb, -16.0);
+    EXPECT_NEAR(rmsDb, kTargetDb, 0.5);  // matched with the other tracks
+    EXPECT_LT(Db(audio.peak), -1.0);
 
     // Deterministic: the file is a fresh composition but for its loudness setting.
     it::Module m = music::ComposeTrack(music::TrackStyleFor(track), kTrackTitles[track]);
@@ -74,19 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Twelve, ShippedTrack, testing::Range(0, kTrackCount), [
     std::replace(name.begin(), name.end(), ' ', '_');
     return name;
 });
-
-TEST(ShippedTracks, LoudnessIsMatchedWithinOneDecibel) {
-    std::vector<double> levels;
-    for (int i = 0; i < kTrackCount; ++i) {
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ReadFileBytes(ShippedPath(i), bytes)) << ShippedPath(i);
-        const Measured& audio = MeasureTrack(i, bytes);
-        ASSERT_TRUE(audio.ok) << ShippedPath(i);
-        levels.push_back(audio.rmsDb);
-    }
-    auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
-    EXPECT_LE(*hi - *lo, 1.0);
-}
 
 TEST(TrackPlans, NoTwoTracksShareFormMeterTempoBandAndKit) {
     for (int a = 0; a < kTrackCount; ++a)
