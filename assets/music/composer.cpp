@@ -674,8 +674,8 @@ TrackStyle TrackStyleFor(int track) {
                  BassStyle::Long, V::SubBass, V::Bell, V::SoftLead, V::GlassPad, V::Nylon, V::Bell, false, true, 200,
                  505};
             break;
-        case 5:  // SOLAR DRIFT: a broken beat in five, floating lydian strings
-            s = {104, 57, Scale::Lydian, {0, 1, 5, 4}, {1, 0, 4, 5}, Form::ThroughComposed, Meter::FiveFour,
+        case 5:  // SOLAR DRIFT: a slow broken beat in five, floating lydian strings
+            s = {86, 57, Scale::Lydian, {0, 1, 5, 4}, {1, 0, 4, 5}, Form::ThroughComposed, Meter::FiveFour,
                  Kit::Breakbeat, false, 0, BassStyle::Syncopated, V::SawBass, V::Nylon, V::SoftLead, V::SuperSawPad,
                  V::Mallet, V::Bell, false, true, 180, 606};
             break;
