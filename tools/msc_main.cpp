@@ -26,6 +26,7 @@ const Subcommand kSubcommands[] = {
     {"record", MscRecord, "record PACK.msc --track N [--seconds T] [--fps F] [--size WxH] -o OUT.mp4"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
     {"music", MscMusicCommand, "music convert MODULE.it -o OUT.mo3"},
+    {"music", MscMusicCommand, "music analyse MODULE | music analyse --compare DIR"},
 };
 
 void PrintUsage(FILE* out) {

@@ -84,6 +84,7 @@ int MscMusic(int argc, char** argv) {
     int i = 0;
     if (i < argc && std::string(argv[i]) == "music") ++i;
     if (i < argc && std::string(argv[i]) == "convert") return MscMusicConvert(argc - i - 1, argv + i + 1);
+    if (i < argc && std::string(argv[i]) == "analyse") return MscMusicAnalyse(argc - i - 1, argv + i + 1);
     if (i >= argc || std::string(argv[i]) != "render") return Usage();
     ++i;
     std::string input, output;

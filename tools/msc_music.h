@@ -8,3 +8,10 @@
 // modules using more than our composer writes are refused with the reason.
 // argv holds the words after "msc" (argv[0] = "music") or after "music" (argv[0] = "render").
 int MscMusic(int argc, char** argv);
+
+//   msc music analyse <module>
+//   msc music analyse --compare <directory>
+// Renders the module(s) and prints what the audio sounds like (duration, tempo, loudness and its
+// range, spectral centroid, onset density, where the sound changes most), or the table of
+// distances between every two modules of the directory. argv holds the words after "analyse".
+int MscMusicAnalyse(int argc, char** argv);
