@@ -1,6 +1,7 @@
 // Fast forms of the generators: the libm calls of "Plasm" go to per-row and
 // per-column tables; "Cells", "Mandelbrot", "Julia" and "Clouds" run four (or
-// eight) pixels in SSE2 float lanes. Every lane does exactly the single-precision
+// eight) pixels in SSE2 float lanes; "ChessField" and "LGradient" store whole
+// rows four pixels at a time. Every lane does exactly the single-precision
 // operations of its scalar kernel: each + - * / sqrt of two floats rounded once to
 // float is what Sgl() gives for the same operands.
 #include "texture/fast/fast_kernels.h"
@@ -391,6 +392,41 @@ void FastClouds(TextureWork& work, const CommandArgs& args) {
     }
 }
 
+// ---- ChessField and LGradient: whole rows from a column pattern or one colour.
+
+void FastChessField(TextureWork& work, const CommandArgs& args) {
+    const int n = work.size;
+    const int w = Limit((args.p[1] + 1) * n / 256, 1, n);
+    const int h = Limit((args.p[2] + 1) * n / 256, 1, n);
+    // A square is white where the column and row square numbers differ in parity.
+    std::vector<int32_t> oddColumn((n + 3) / 4 * 4);
+    for (size_t x = 0; x < oddColumn.size(); ++x) oddColumn[x] = (static_cast<int>(x) / w) % 2 ? -1 : 0;
+    uint8_t* out = work.Output();
+    for (int y = 0; y < n; ++y) {
+        const __m128i oddRow = _mm_set1_epi32((y / h) % 2 ? -1 : 0);
+        ForEachQuad(out + static_cast<size_t>(y) * n * 4, n, [&](int x, __m128i pixels) {
+            const __m128i white = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&oddColumn[x])), oddRow);
+            return ColourWithAlphaOf(white, pixels);
+        });
+    }
+}
+
+void FastLGradient(TextureWork& work, const CommandArgs& args) {
+    const int n = work.size;
+    uint8_t* out = work.Output();
+    auto mix = [](int from, int to, double t, double rest) { return Truncate(Sgl(Sgl(to * t) + Sgl(from * rest))); };
+    for (int y = 0; y < n; ++y) {
+        const double t = Sgl(static_cast<double>(y) / n);
+        const double rest = Sgl(1 - t);
+        const int red = mix(args.p[1], args.p[4], t, rest);
+        const int green = mix(args.p[2], args.p[5], t, rest);
+        const int blue = mix(args.p[3], args.p[6], t, rest);
+        const __m128i colour = _mm_set1_epi32((blue & 255) | (green & 255) << 8 | (red & 255) << 16);
+        ForEachQuad(out + static_cast<size_t>(y) * n * 4, n,
+                    [&](int, __m128i pixels) { return ColourWithAlphaOf(colour, pixels); });
+    }
+}
+
 }  // namespace
 
 CommandKernel FastGeneratorKernel(int command) {
@@ -400,6 +436,8 @@ CommandKernel FastGeneratorKernel(int command) {
     if (scalar == CmdMandelbrot) return FastMandelbrot;
     if (scalar == CmdJulia) return FastJulia;
     if (scalar == CmdClouds) return FastClouds;
+    if (scalar == CmdChessField) return FastChessField;
+    if (scalar == CmdLGradient) return FastLGradient;
     return nullptr;
 }
 
