@@ -330,6 +330,20 @@ __m128 ByteLane(__m128i v, int shift) {
     return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, shift), _mm_set1_epi32(255)));
 }
 
+// The blends along x of map rows `top` and `top + n` (low 8 bits, as floats)
+// for columns 0..count-1.
+void BlendNoiseRows(const uint8_t* top, int n, const OctaveAxis& column, int count, float* upper, float* lower) {
+    const __m128i low = _mm_set1_epi32(255);
+    for (int x = 0; x < count; x += 4) {
+        const __m128i pairs = NoisePairs(top, top + n, &column.whole[x]);
+        const __m128 fx = _mm_loadu_ps(&column.fraction[x]), restX = _mm_loadu_ps(&column.rest[x]);
+        const __m128 up = _mm_add_ps(_mm_mul_ps(ByteLane(pairs, 8), fx), _mm_mul_ps(ByteLane(pairs, 0), restX));
+        const __m128 down = _mm_add_ps(_mm_mul_ps(ByteLane(pairs, 24), fx), _mm_mul_ps(ByteLane(pairs, 16), restX));
+        _mm_storeu_ps(upper + x, _mm_cvtepi32_ps(_mm_and_si128(_mm_cvttps_epi32(up), low)));
+        _mm_storeu_ps(lower + x, _mm_cvtepi32_ps(_mm_and_si128(_mm_cvttps_epi32(down), low)));
+    }
+}
+
 void FastClouds(TextureWork& work, const CommandArgs& args) {
     CopyLayerBelow(work);
     const int n = work.size;
@@ -354,32 +368,33 @@ void FastClouds(TextureWork& work, const CommandArgs& args) {
     }
     const int half = n / 2;
     const int padded = (n + 3) / 4 * 4;
+    // Neighbouring output rows often sample the same map rows (the same whole part
+    // iy): the blends along x of map rows iy and iy + 1 are kept per octave.
     struct Octave {
         OctaveAxis column, row;
         float weight;  // i + 2
+        int blendedRow = -1;
+        std::vector<float> upper, lower;
     };
     std::vector<Octave> octaves;
     for (int i = 1; i < layers; i *= 2) {
         const double z = std::max(Sgl((i * c) / layers), 1.0);
         octaves.push_back({MakeOctaveAxis(n, padded, half, i, z), MakeOctaveAxis(n, n, half, i, z),
-                           static_cast<float>(i + 2)});
+                           static_cast<float>(i + 2), -1, std::vector<float>(padded), std::vector<float>(padded)});
     }
     const __m128 layerLanes = _mm_set1_ps(static_cast<float>(layers));
     for (int y = 0; y < n; ++y) {
+        for (Octave& o : octaves)
+            if (o.blendedRow != o.row.whole[y]) {
+                o.blendedRow = o.row.whole[y];
+                BlendNoiseRows(map + static_cast<size_t>(o.blendedRow) * n, n, o.column, padded, o.upper.data(),
+                               o.lower.data());
+            }
         ForEachQuad(out + static_cast<size_t>(y) * n * 4, n, [&](int x, __m128i pixels) {
             __m128 acc = _mm_setzero_ps();
             for (const Octave& o : octaves) {
-                const uint8_t* top = map + static_cast<size_t>(o.row.whole[y]) * n;
-                const __m128i pairs = NoisePairs(top, top + n, &o.column.whole[x]);
-                const __m128 fx = _mm_loadu_ps(&o.column.fraction[x]), restX = _mm_loadu_ps(&o.column.rest[x]);
-                const __m128i low = _mm_set1_epi32(255);
-                const __m128 upper = _mm_cvtepi32_ps(_mm_and_si128(
-                    _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(ByteLane(pairs, 8), fx), _mm_mul_ps(ByteLane(pairs, 0), restX))),
-                    low));
-                const __m128 lower = _mm_cvtepi32_ps(_mm_and_si128(
-                    _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(ByteLane(pairs, 24), fx), _mm_mul_ps(ByteLane(pairs, 16), restX))),
-                    low));
                 const __m128 fy = _mm_set1_ps(o.row.fraction[y]), restY = _mm_set1_ps(o.row.rest[y]);
+                const __m128 upper = _mm_loadu_ps(&o.upper[x]), lower = _mm_loadu_ps(&o.lower[x]);
                 const __m128i value = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(upper, restY), _mm_mul_ps(lower, fy)));
                 const __m128 weighted = _mm_mul_ps(_mm_cvtepi32_ps(value), _mm_set1_ps(o.weight));
                 acc = _mm_add_ps(acc, _mm_div_ps(weighted, layerLanes));
