@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "texture/catalogue.h"
+#include "texture/distortions.h"
+#include "texture/fast/fast_distortions.h"
 #include "texture/fast/fast_kernels.h"
 #include "texture/interpreter.h"
 
@@ -139,6 +141,34 @@ TEST(FastMoves, EdgeCasesEqualTheirScalarReference) {
             ASSERT_TRUE(scalar->work.layers == fast->work.layers)
                 << c.command << "(" << params << ") at size " << size << ", stage " << c.stage;
             ASSERT_EQ(scalar->random.state, fast->random.state) << c.command << " at size " << size;
+        }
+    }
+}
+
+// The resampling "AddSprite" uses, called directly with arguments beyond 0..255
+// (negative, past the limits the transform applies, deform factors past 2^24).
+TEST(FastMoves, RotorZoomTransformEqualsItsReferenceForWideArguments) {
+    struct Args {
+        int x, y, rotation, zoom, xDeform, yDeform;
+    };
+    const std::vector<Args> table = {
+        {128, 128, 128, 64, 64, 64},     {-300, 600, -1000, 5000, 64, 64}, {9000, -9000, 7, -5000, -64, 300},
+        {0, 0, 0, 0, 0, 0},              {255, 255, 255, 255, 255, 255},   {40, 90, 1 << 20, 100, 1 << 24, -(1 << 24)},
+        {128, 128, 3, 64, (1 << 25) + 1, 64},  {128, 128, 3, 64, 64, -(1 << 30) - 7},
+    };
+    for (int size : {1, 3, 7, 64}) {
+        RandomState noise;
+        SeedRandom(noise, static_cast<uint32_t>(size));
+        std::vector<uint8_t> source(static_cast<size_t>(size) * size * 4), start(source.size());
+        for (uint8_t& b : source) b = static_cast<uint8_t>(NextRandom(noise));
+        for (uint8_t& b : start) b = static_cast<uint8_t>(NextRandom(noise));
+        for (const Args& a : table) {
+            std::vector<uint8_t> scalar = start, fast = start;
+            RotorZoomTransform(source.data(), scalar.data(), size, a.x, a.y, a.rotation, a.zoom, a.xDeform, a.yDeform);
+            FastRotorZoomTransform(source.data(), fast.data(), size, a.x, a.y, a.rotation, a.zoom, a.xDeform,
+                                   a.yDeform);
+            ASSERT_TRUE(scalar == fast) << "size " << size << ", x " << a.x << ", zoom " << a.zoom << ", deform "
+                                        << a.xDeform << " " << a.yDeform;
         }
     }
 }

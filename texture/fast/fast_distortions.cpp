@@ -17,6 +17,7 @@
 #include "common/single.h"
 #include "texture/catalogue.h"
 #include "texture/distortions.h"
+#include "texture/fast/fast_distortions.h"
 #include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
@@ -173,57 +174,6 @@ void FastLenz(TextureWork& work, const CommandArgs& given) {
             const __m128 valid = _mm_and_ps(inside, _mm_and_ps(InRange(sx, 0, size, true), InRange(sy, 0, size, true)));
             const __m128i sample = ColourWithAlphaOf(GatherValid(below, n, sx, sy, valid), pixels);
             return Select(_mm_castps_si128(valid), sample, pixels);
-        });
-    }
-}
-
-// ---- RotorZoom: per-column and per-row parts of both coordinates in tables.
-
-void FastRotorZoomTransform(const uint8_t* source, uint8_t* target, int size, int x, int y, int rotation, int zoom,
-                            int xDeform, int yDeform) {
-    const int n = size;
-    const int h = n / 2;
-    if (n < 1) return;
-    x = Limit(x, -kRotorLimit, kRotorLimit);
-    y = Limit(y, -kRotorLimit, kRotorLimit);
-    zoom = Limit(zoom, -kRotorLimit, kRotorLimit);
-    const int tx = Trunc(Sgl(Sgl(-(255.0 - x) * n) / 256));
-    const int ty = Trunc(Sgl(Sgl(-(255.0 - y) * n) / 256));
-    const int ox = Trunc(Sgl(Sgl(static_cast<double>(-h - tx) * zoom) / 64));
-    const int oy = Trunc(Sgl(Sgl(static_cast<double>(-h - ty) * zoom) / 64));
-
-    const double degrees = Sgl(rotation * 1.40625);
-    const double theta = Sgl(degrees * kDegrees314);
-    const double phi = Sgl(Sgl(degrees - 45) * kDegrees314);
-    const double cosT = std::cos(theta);
-    const double sinT = std::sin(theta);
-    const double dU = Sgl(Sgl(zoom * cosT) / 64);
-    const double dV = Sgl(Sgl(zoom * sinT) / 64);
-    const double scale = Sgl(Sgl(0.0109375 * n) * zoom);
-    const double a = Sgl(scale * std::sin(phi));
-    const double b = Sgl(scale * std::cos(phi));
-    const double u0 = Sgl(Sgl(Sgl(h + Sgl(ox * cosT)) - Sgl(oy * sinT)) + a);
-    const double v0 = Sgl(Sgl(Sgl(h + Sgl(ox * sinT)) + Sgl(oy * cosT)) - b);
-
-    const int padded = PaddedTo4(n);
-    std::vector<float> uColumn(padded), vColumn(padded);
-    for (int col = 0; col < padded; ++col) {
-        uColumn[col] = static_cast<float>(Sgl(u0 + Sgl(col * dU)));
-        vColumn[col] = static_cast<float>(Sgl(v0 + Sgl(col * dV)));
-    }
-    const __m128 xScale = _mm_set1_ps(static_cast<float>(xDeform)), yScale = _mm_set1_ps(static_cast<float>(yDeform));
-    const __m128 sixtyFourth = _mm_set1_ps(1.0f / 64);  // exact: x / 64 and x * 2^-6 round alike
-    const float limit = static_cast<float>(n);
-    for (int row = 0; row < n; ++row) {
-        const __m128 rowV = _mm_set1_ps(static_cast<float>(Sgl(row * dV)));
-        const __m128 rowU = _mm_set1_ps(static_cast<float>(Sgl(row * dU)));
-        ForEachQuad(Row(target, n, row), n, [&](int col, __m128i pixels) {
-            const __m128 u = _mm_sub_ps(_mm_loadu_ps(&uColumn[col]), rowV);
-            const __m128 v = _mm_add_ps(_mm_loadu_ps(&vColumn[col]), rowU);
-            const __m128 su = _mm_mul_ps(_mm_mul_ps(xScale, u), sixtyFourth);
-            const __m128 sv = _mm_mul_ps(_mm_mul_ps(yScale, v), sixtyFourth);
-            const __m128 valid = _mm_and_ps(InRange(su, 0, limit, true), InRange(sv, 0, limit, true));
-            return ColourWithAlphaOf(GatherValid(source, n, su, sv, valid), pixels);
         });
     }
 }
@@ -472,6 +422,65 @@ void FastMap2dPShift2(TextureWork& work, const CommandArgs& given) {
 }
 
 }  // namespace
+
+// ---- RotorZoom: per-column and per-row parts of both coordinates in tables.
+
+void FastRotorZoomTransform(const uint8_t* source, uint8_t* target, int size, int x, int y, int rotation, int zoom,
+                            int xDeform, int yDeform) {
+    using namespace fast;
+    using namespace pixel_rules;
+    // The deform factors go into float lanes, exact up to 2^24.
+    constexpr int kExactFloat = 1 << 24;
+    if (xDeform < -kExactFloat || xDeform > kExactFloat || yDeform < -kExactFloat || yDeform > kExactFloat) {
+        RotorZoomTransform(source, target, size, x, y, rotation, zoom, xDeform, yDeform);
+        return;
+    }
+    const int n = size;
+    const int h = n / 2;
+    if (n < 1) return;
+    x = Limit(x, -kRotorLimit, kRotorLimit);
+    y = Limit(y, -kRotorLimit, kRotorLimit);
+    zoom = Limit(zoom, -kRotorLimit, kRotorLimit);
+    const int tx = Trunc(Sgl(Sgl(-(255.0 - x) * n) / 256));
+    const int ty = Trunc(Sgl(Sgl(-(255.0 - y) * n) / 256));
+    const int ox = Trunc(Sgl(Sgl(static_cast<double>(-h - tx) * zoom) / 64));
+    const int oy = Trunc(Sgl(Sgl(static_cast<double>(-h - ty) * zoom) / 64));
+
+    const double degrees = Sgl(rotation * 1.40625);
+    const double theta = Sgl(degrees * kDegrees314);
+    const double phi = Sgl(Sgl(degrees - 45) * kDegrees314);
+    const double cosT = std::cos(theta);
+    const double sinT = std::sin(theta);
+    const double dU = Sgl(Sgl(zoom * cosT) / 64);
+    const double dV = Sgl(Sgl(zoom * sinT) / 64);
+    const double scale = Sgl(Sgl(0.0109375 * n) * zoom);
+    const double a = Sgl(scale * std::sin(phi));
+    const double b = Sgl(scale * std::cos(phi));
+    const double u0 = Sgl(Sgl(Sgl(h + Sgl(ox * cosT)) - Sgl(oy * sinT)) + a);
+    const double v0 = Sgl(Sgl(Sgl(h + Sgl(ox * sinT)) + Sgl(oy * cosT)) - b);
+
+    const int padded = PaddedTo4(n);
+    std::vector<float> uColumn(padded), vColumn(padded);
+    for (int col = 0; col < padded; ++col) {
+        uColumn[col] = static_cast<float>(Sgl(u0 + Sgl(col * dU)));
+        vColumn[col] = static_cast<float>(Sgl(v0 + Sgl(col * dV)));
+    }
+    const __m128 xScale = _mm_set1_ps(static_cast<float>(xDeform)), yScale = _mm_set1_ps(static_cast<float>(yDeform));
+    const __m128 sixtyFourth = _mm_set1_ps(1.0f / 64);  // exact: x / 64 and x * 2^-6 round alike
+    const float limit = static_cast<float>(n);
+    for (int row = 0; row < n; ++row) {
+        const __m128 rowV = _mm_set1_ps(static_cast<float>(Sgl(row * dV)));
+        const __m128 rowU = _mm_set1_ps(static_cast<float>(Sgl(row * dU)));
+        ForEachQuad(Row(target, n, row), n, [&](int col, __m128i pixels) {
+            const __m128 u = _mm_sub_ps(_mm_loadu_ps(&uColumn[col]), rowV);
+            const __m128 v = _mm_add_ps(_mm_loadu_ps(&vColumn[col]), rowU);
+            const __m128 su = _mm_mul_ps(_mm_mul_ps(xScale, u), sixtyFourth);
+            const __m128 sv = _mm_mul_ps(_mm_mul_ps(yScale, v), sixtyFourth);
+            const __m128 valid = _mm_and_ps(InRange(su, 0, limit, true), InRange(sv, 0, limit, true));
+            return ColourWithAlphaOf(GatherValid(source, n, su, sv, valid), pixels);
+        });
+    }
+}
 
 CommandKernel FastDistortionKernel(int command) {
     const CommandKernel scalar = KernelFor(command);
