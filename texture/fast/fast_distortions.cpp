@@ -429,9 +429,11 @@ void FastRotorZoomTransform(const uint8_t* source, uint8_t* target, int size, in
                             int xDeform, int yDeform) {
     using namespace fast;
     using namespace pixel_rules;
-    // The deform factors go into float lanes, exact up to 2^24.
+    // The deform factors go into float lanes, exact up to 2^24; pixel indices are
+    // formed from 16-bit coordinates.
     constexpr int kExactFloat = 1 << 24;
-    if (xDeform < -kExactFloat || xDeform > kExactFloat || yDeform < -kExactFloat || yDeform > kExactFloat) {
+    if (xDeform < -kExactFloat || xDeform > kExactFloat || yDeform < -kExactFloat || yDeform > kExactFloat ||
+        size > 32767) {
         RotorZoomTransform(source, target, size, x, y, rotation, zoom, xDeform, yDeform);
         return;
     }
