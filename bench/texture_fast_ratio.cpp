@@ -1,13 +1,19 @@
 // Every command that has a fast kernel, timed with its scalar reference and with
 // its fast form through the interpreter at N = 256, on noise layers, with its
 // default parameters ("defaults") and with every parameter at 128 ("mid").
-// Compare the MP/s of the "scalar" and "fast" rows of one command.
+// Compare the MP/s of the "scalar" and "fast" rows of one command. The
+// "ShippedPack" rows build every texture of the data.msc next to this program.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "content/pack_loader.h"
+#include "platform/exe_directory.h"
+#include "render/engine_state.h"
+#include "resources/embedded_images.h"
 #include "texture/catalogue.h"
 #include "texture/fast/fast_kernels.h"
 #include "texture/interpreter.h"
@@ -48,8 +54,37 @@ void BenchKernel(benchmark::State& bench, int command, bool defaults, bool fast)
         benchmark::Counter(static_cast<double>(bench.iterations()) * pixels / 1e6, benchmark::Counter::kIsRate);
 }
 
+void BenchShippedPack(benchmark::State& bench, bool fast) {
+    const std::string dir = ExecutableDirectory();
+    if (!std::filesystem::exists(dir + "data.msc")) {
+        bench.SkipWithError("data.msc is not built next to the bench");
+        return;
+    }
+    auto engine = std::make_unique<EngineState>();
+    InitTextureSlots(engine->textures);
+    auto content = std::make_unique<PackContent>();
+    FontBuffer font;
+    std::string error;
+    if (!ReadPack(dir + "data.msc", dir, *engine, *content, font, error)) {
+        bench.SkipWithError(error.c_str());
+        return;
+    }
+    CommitPack(*content, font, *engine);
+    RegisterEmbeddedImages(engine->textures.images);
+    engine->textures.work.images = &engine->textures.images;
+    engine->textures.work.random = &engine->random;
+    engine->textures.work.fastKernels = fast;
+    for (auto _ : bench) {
+        BuildPackTextures(*engine, PackLoadHooks{});
+        benchmark::ClobberMemory();
+    }
+}
+
 struct Registrar {
     Registrar() {
+        for (bool fast : {false, true})
+            benchmark::RegisterBenchmark(fast ? "ShippedPack/fast" : "ShippedPack/scalar", BenchShippedPack, fast)
+                ->Unit(benchmark::kMillisecond);
         for (int k = 1; k < kCommandRows; ++k) {
             if (IsHeaderRow(k) || !FastKernelFor(k)) continue;
             for (bool defaults : {true, false}) {
