@@ -24,6 +24,10 @@ public:
     int IsActive(MusicHandle h) override { return ::IsActive(player_, h); }
     void Free(MusicHandle h) override { FreeModule(player_, h); }
     void Shutdown() override { ShutdownModulePlayer(player_); }
+    double Position(MusicHandle h) override { return ModulePosition(player_, h); }
+    double Duration(MusicHandle h) override { return ModuleDuration(player_, h); }
+    void SetPosition(MusicHandle h, double seconds) override { SetModulePosition(player_, h, seconds); }
+    void SetVolume(double volume) override { SetOutputVolume(player_, static_cast<float>(volume)); }
 
 private:
     ModulePlayer player_;

@@ -6,6 +6,10 @@
 
 using MusicHandle = uint32_t;
 
+// What IsActive answers for a loaded module.
+constexpr int kMusicPlaying = 1;
+constexpr int kMusicPaused = 3;
+
 struct ReverbParameters {
     float inputGain = 0.0f;       // dB
     float reverbMix = -16.0f;     // dB
@@ -26,4 +30,10 @@ public:
     virtual int IsActive(MusicHandle handle) = 0;
     virtual void Free(MusicHandle handle) = 0;
     virtual void Shutdown() = 0;
+    // Where the module is and how long it lasts, in seconds; 0 when nothing is loaded.
+    virtual double Position(MusicHandle handle) { return 0.0; }
+    virtual double Duration(MusicHandle handle) { return 0.0; }
+    virtual void SetPosition(MusicHandle handle, double seconds) {}
+    // The output gain over all music, 0..1.
+    virtual void SetVolume(double volume) {}
 };

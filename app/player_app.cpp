@@ -6,7 +6,28 @@
 
 #include "app/startup_parts.h"
 #include "content/recent_files.h"
+#include "platform/desktop/quit_signals.h"
+#include "platform/desktop/settings.h"
+#include "platform/window/frame_clock.h"
 #include "resources/embedded_images.h"
+
+namespace {
+
+DesktopAction DesktopActionOf(MediaKey key) {
+    switch (key) {
+        case MediaKey::PlayPause: return DesktopAction::PlayPause;
+        case MediaKey::Next: return DesktopAction::Next;
+        case MediaKey::Previous: return DesktopAction::Previous;
+        case MediaKey::Stop: return DesktopAction::Stop;
+        case MediaKey::VolumeUp: return DesktopAction::VolumeUp;
+        case MediaKey::VolumeDown: return DesktopAction::VolumeDown;
+        case MediaKey::Mute:
+        case MediaKey::None: break;  // None never arrives as a media message
+    }
+    return DesktopAction::Mute;
+}
+
+}  // namespace
 
 PlayerContext MakePlayerContext(PlayerApp& app) {
     return PlayerContext{app.engine.scenes, app.engine.cameras, app.playback, *app.music,
@@ -45,16 +66,86 @@ void HandleWindowMessage(PlayerApp& app, const WindowMessage& m) {
             // The click already acted on the press; the release never acts again.
             break;
         case MessageType::RButtonDown: ToggleScene(app.engine.scenes); break;
+        case MessageType::LButtonDblClk:
+        case MessageType::RButtonDblClk: break;  // the window takes no double clicks
         case MessageType::Moving:
             if (app.device) RenderFrame(*app.device, app.engine, MakeFrameHooks(app));
             app.window.movedFlag = 1;
             break;
         case MessageType::Close: break;  // the window cannot be closed this way
         case MessageType::Quit: app.quit = true; break;
+        case MessageType::Media:
+            if (m.media != MediaKey::None) RunDesktopAction(ctx, app.desktop, DesktopActionOf(m.media));
+            break;
+        case MessageType::Wheel:
+            ChangeVolume(ctx, app.desktop, app.desktop.volume + m.wheel * kVolumeStep);
+            break;
     }
 }
 
+void HandleMprisCommand(PlayerApp& app, MprisCommand command) {
+    PlayerContext ctx = MakePlayerContext(app);
+    switch (command) {
+        case MprisCommand::Next: RunDesktopAction(ctx, app.desktop, DesktopAction::Next); break;
+        case MprisCommand::Previous: RunDesktopAction(ctx, app.desktop, DesktopAction::Previous); break;
+        case MprisCommand::Play: RunDesktopAction(ctx, app.desktop, DesktopAction::Play); break;
+        case MprisCommand::Pause: RunDesktopAction(ctx, app.desktop, DesktopAction::Pause); break;
+        case MprisCommand::PlayPause: RunDesktopAction(ctx, app.desktop, DesktopAction::PlayPause); break;
+        case MprisCommand::Stop: RunDesktopAction(ctx, app.desktop, DesktopAction::Stop); break;
+        case MprisCommand::Quit: QuitAsEscape(app); break;
+        case MprisCommand::Raise: FocusPlayerWindow(app.platformWindow); break;
+    }
+}
+
+void QuitAsEscape(PlayerApp& app) {
+    WindowMessage escape;
+    escape.type = MessageType::KeyDown;
+    escape.key = KeyCode::Escape;
+    HandleWindowMessage(app, escape);
+}
+
 namespace {
+
+MprisHooks MakeMprisHooks(PlayerApp& app) {
+    MprisHooks hooks;
+    hooks.status = [&app] {
+        const int active = app.music->IsActive(app.playback.currentChannel);
+        return MakeMprisStatus(app.playback, active, ShowsStopped(app.desktop, app.playback, active),
+                               app.music->Duration(app.playback.currentChannel), app.desktop.volume);
+    };
+    hooks.positionUs = [&app] {
+        PlayerContext ctx = MakePlayerContext(app);
+        return TrackPositionUs(ctx);
+    };
+    hooks.command = [&app](MprisCommand command) { HandleMprisCommand(app, command); };
+    hooks.seekTo = [&app](int64_t positionUs) {
+        PlayerContext ctx = MakePlayerContext(app);
+        return SeekTrack(ctx, app.desktop, positionUs);
+    };
+    hooks.setVolume = [&app](double volume) {
+        PlayerContext ctx = MakePlayerContext(app);
+        ChangeVolume(ctx, app.desktop, volume);
+    };
+    return hooks;
+}
+
+// The remembered volume, and the session bus; neither is needed to play.
+void StartDesktop(PlayerApp& app) {
+    app.desktop.settingsPath = SettingsPath();
+    app.desktop.volume = ReadSettings(app.desktop.settingsPath).volume;
+    app.music->SetVolume(app.desktop.volume);
+    std::string message;
+    app.mpris = StartMpris(MakeMprisHooks(app), message);
+    if (!app.mpris) std::fprintf(stderr, "Tessaravine: %s\n", message.c_str());
+}
+
+// In front the frames follow the display: the driver's present waits for it where
+// it can, and the loop waits for the next frame time otherwise.
+void StartPacing(PlayerApp& app) {
+    const int fps = app.options.framesPerSecond;
+    const bool synced = SyncPresentToDisplay(app.platformWindow, fps < 0);
+    app.pacing = MakeFramePacing(fps < 0 ? DisplayRefreshRate(app.platformWindow) : fps, synced);
+}
 
 // Texture builds upload to the device, share the random state and render
 // scenes for "RenderScene" through the frame.
@@ -109,27 +200,47 @@ int StartPlayer(PlayerApp& app) {
         return 1;
     }
     FocusPlayerWindow(app.platformWindow);
+    StartDesktop(app);
+    StartPacing(app);
     SelectTrack(0, app.tracks, app.exeDirectory, *app.music, app.playback, app.engine.scenes);
     return 0;
 }
 
 int RunMessageLoop(PlayerApp& app) {
     const FrameHooks hooks = MakeFrameHooks(app);
+    constexpr int64_t kBackgroundWaitUs = 300000;
     while (!app.quit) {
+        if (QuitSignalled()) {
+            QuitAsEscape(app);
+            break;
+        }
         if (app.music->IsActive(app.playback.currentChannel) == 0)
             NextTrack(app.tracks, app.exeDirectory, *app.music, app.playback, app.engine.scenes);
-        if (!IsForegroundWindow(app.platformWindow)) SleepMilliseconds(300);
+        // In the background the turn waits 300 ms, or less when the bus has a request.
+        if (!IsForegroundWindow(app.platformWindow)) WaitForMpris(app.mpris.get(), kBackgroundWaitUs);
+        if (app.mpris) ServeMpris(*app.mpris);
         WindowMessage message;
         if (PeekWindowMessage(app.platformWindow, message)) {
             HandleWindowMessage(app, message);
         } else if (app.engine.frame.sceneGrabActive == 0 && app.renderEnabled == 1) {
-            RenderFrame(*app.device, app.engine, hooks);
+            const int64_t now = MonotonicMicroseconds();
+            if (FrameDue(app.pacing, now)) {
+                FrameStarted(app.pacing, now);
+                RenderFrame(*app.device, app.engine, hooks);
+            } else {
+                WaitForMpris(app.mpris.get(), TimeToNextFrame(app.pacing, now));
+            }
+        }
+        if (app.mpris && !app.quit) {
+            NoteModuleState(app.desktop, app.music->IsActive(app.playback.currentChannel));
+            PublishMprisChanges(*app.mpris);
         }
     }
     return 0;
 }
 
 void ShutdownPlayer(PlayerApp& app) {
+    app.mpris.reset();
     app.device.reset();
     FreePlayerCursors(app.cursors);
     DestroyPlayerWindow(app.platformWindow);
@@ -137,9 +248,12 @@ void ShutdownPlayer(PlayerApp& app) {
     ShutdownVideo();
 }
 
-int RunPlayer(const std::string& moduleExtension) {
+int RunPlayer(const std::string& moduleExtension, const PlayerOptions& options) {
+    // Before any SDL subsystem starts: SDL must not install its own signal handlers.
+    InstallQuitSignals();
     auto app = std::make_unique<PlayerApp>();
     app->moduleExtension = moduleExtension;
+    app->options = options;
     int code = StartPlayer(*app);
     if (code == 0) code = RunMessageLoop(*app);
     ShutdownPlayer(*app);

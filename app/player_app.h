@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop_control.h"
+#include "app/frame_pacing.h"
 #include "app/music_port.h"
+#include "app/player_options.h"
 #include "app/player_window.h"
 #include "app/track_table.h"
+#include "platform/desktop/mpris.h"
 #include "platform/graphics_device.h"
 #include "platform/window/player_cursors.h"
 #include "platform/window/sdl_window.h"
@@ -27,6 +31,10 @@ struct PlayerApp {
     PlayerCursors cursors{};
     std::unique_ptr<GraphicsDevice> device;
     std::unique_ptr<MusicPort> music;
+    PlayerOptions options;
+    FramePacing pacing;
+    DesktopState desktop;
+    MprisServerPtr mpris;  // null without a session bus
 };
 
 PlayerContext MakePlayerContext(PlayerApp& app);
@@ -34,6 +42,10 @@ FrameHooks MakeFrameHooks(PlayerApp& app);
 
 // Runs one message as the player window's procedure does.
 void HandleWindowMessage(PlayerApp& app, const WindowMessage& message);
+// A request from the desktop (MPRIS), carried out on the loop.
+void HandleMprisCommand(PlayerApp& app, MprisCommand command);
+// Ends the player as Esc does (MPRIS Quit, SIGTERM, SIGINT).
+void QuitAsEscape(PlayerApp& app);
 
 // Start-up in its order; returns the process exit code to use when it fails
 // (0 means start-up succeeded and the loop may run).
@@ -43,4 +55,4 @@ int RunMessageLoop(PlayerApp& app);
 void ShutdownPlayer(PlayerApp& app);
 
 // The full program: start-up, loop, shutdown.
-int RunPlayer(const std::string& moduleExtension);
+int RunPlayer(const std::string& moduleExtension, const PlayerOptions& options = {});

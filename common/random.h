@@ -7,8 +7,9 @@
 
 struct RandomState {
     uint32_t state = 1;  // the runtime starts as if seeded with 1
-    // Seeds and draws so far: lets a texture build on its own thread tell
-    // whether it touched the state (the draws never depend on it).
+    // Counts the calls of SeedRandom and NextRandom (not the draws a fast
+    // kernel makes by jumping the state): a texture build on a thread of its
+    // own tells by it whether it touched the state.
     uint32_t uses = 0;
 };
 

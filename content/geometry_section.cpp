@@ -52,7 +52,8 @@ void ReadFieldLine(std::string_view text, size_t& pos, int line, SceneObject* ob
     }
 }
 
-bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
+bool ReadObjectBlock(std::string_view text, size_t& pos, PackContent& content, int scene, PackError& error) {
+    SceneTable& scenes = content.scenes;
     const size_t at = SkipSpace(text, pos);
     const int n = ReadListValue(text, pos);
     if (n < 0 || n > 255)
@@ -62,7 +63,12 @@ bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int
     SceneObject objects[kObjectSlots];
     for (int k = 0; k < n; ++k) objects[k] = scenes.Object(scene, k);
     // 21 field lines, then the controlObject and linkMode lines.
-    for (int line = 1; line <= 23; ++line) ReadFieldLine(text, pos, line, objects, n);
+    std::array<uint32_t, 24>& fieldAt = content.fieldAt.emplace_back();
+    fieldAt[0] = static_cast<uint32_t>(at);
+    for (int line = 1; line <= 23; ++line) {
+        fieldAt[line] = static_cast<uint32_t>(SkipSpace(text, pos));
+        ReadFieldLine(text, pos, line, objects, n);
+    }
     for (int k = 0; k < n; ++k) scenes.Object(scene, k) = objects[k];
     return true;
 }
@@ -89,9 +95,11 @@ bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, i
     return true;
 }
 
-void ReadCloneLines(std::string_view text, size_t pos, SceneTable& scenes) {
+void ReadCloneLines(std::string_view text, size_t pos, PackContent& content) {
+    SceneTable& scenes = content.scenes;
     for (int s = 0; s < scenes.sceneCount; ++s) {
         for (int k = 0; k < scenes.objectCount[s]; ++k) {
+            content.cloneAt.push_back(static_cast<uint32_t>(SkipSpace(text, pos)));
             CloneSpec& c = scenes.Slot(s, k).clone;
             c.count = Low8(ReadListValue(text, pos));
             c.type = Low8(ReadListValue(text, pos));
@@ -106,13 +114,15 @@ void ReadCloneLines(std::string_view text, size_t pos, SceneTable& scenes) {
 bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, PackContent& content,
                          PackError& error) {
     SceneTable& scenes = content.scenes;
+    content.fieldAt.clear();
+    content.cloneAt.clear();
     const size_t at = SkipSpace(text, pos);
     const int sceneCount = ReadListValue(text, pos);
     if (sceneCount < 1 || sceneCount > kSceneCount)
         return Fail(text, at, "scene count " + std::to_string(sceneCount) + " (1 to 64 allowed)", error);
     scenes.sceneCount = static_cast<uint8_t>(sceneCount);
     for (int s = 0; s < sceneCount; ++s)
-        if (!ReadObjectBlock(text, pos, scenes, s, error)) return false;
+        if (!ReadObjectBlock(text, pos, content, s, error)) return false;
     for (int s = 0; s < sceneCount; ++s)
         if (!ReadModifierLines(text, pos, scenes, s, error)) return false;
 
@@ -120,7 +130,7 @@ bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, P
     // material name, say) is not taken for it.
     const size_t clones = FindFrom(text, pos, "clones", cloneLimit);
     content.hasClones = clones != kNotFound;
-    if (content.hasClones) ReadCloneLines(text, clones + 7, scenes);
+    if (content.hasClones) ReadCloneLines(text, clones + 7, content);
     scenes.currentScene = 0;
     return true;
 }

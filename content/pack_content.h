@@ -41,6 +41,11 @@ struct PackContent {
     std::array<bool, kPackTextures> hasProgram{};
     std::array<int, kPackTextures> entryLine{};  // line of each texture entry
     bool hasClones = false;
+    // Offsets into the pack text where the geometry block's values stand, so that tools
+    // can name the line of a problem: per scene the start of each of its 23 field lines
+    // (index 1..23), per object in scene order the start of its clone record.
+    std::vector<std::array<uint32_t, 24>> fieldAt;
+    std::vector<uint32_t> cloneAt;
     bool hasTimeline = false;
     TimelineTable timeline;
     std::vector<PackProblem> problems;

@@ -28,8 +28,11 @@ void CommitTexture(const Texture& from, bool hasProgram, int slot, TextureState&
     to.programLength = hasProgram ? from.programLength : 1;
     if (hasProgram) std::copy(from.program.begin() + 1, from.program.begin() + from.programLength, to.program.begin() + 1);
     if (to.type != TextureNormal && to.type != TextureRenderTarget) return;
-    // A recreated texture starts empty.
-    to.pixels.assign(static_cast<size_t>(to.size) * to.size * 4, 0);
+    // A recreated texture starts empty; a size outside 1..1024 creates none.
+    if (to.size >= 1 && to.size <= kMaxTextureSize)
+        to.pixels.assign(static_cast<size_t>(to.size) * to.size * 4, 0);
+    else
+        to.pixels.clear();
     if (state.device)
         state.device->CreateTexture(slot, to.size,
                                     to.type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);

@@ -63,7 +63,10 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
             slot.programLength = 1;
             size = state.textureSize;
         }
-        if (size < 1 || size > kMaxTextureSize)
+        // An entry without stages builds nothing, so a size of 0 or below only leaves the
+        // slot without a texture; a size past the limit stays refused either way.
+        const bool builds = length >= 2;
+        if (size > kMaxTextureSize || (builds && size < 1))
             return Fail(text, pos, SlotText(t) + ": size " + std::to_string(size) + " (1 to 1024 allowed)", error);
         // Past the letters "end" and the line feed after them.
         pos = std::min(text.size(), endLine + 4);

@@ -109,7 +109,6 @@ void BuildGrid(MeshBuildContext& ctx) {
     const int self = CurrentObjectIndex(ctx);
     const ObjectSlot& slot = CurrentSlot(ctx);
     const SceneObject& o = slot.object;
-    if (!GridDefined(o)) return;
     const int R = o.rows, K = o.columns;
     ctx.R = R;
     ctx.K = K;
@@ -180,7 +179,8 @@ void BuildGrid(MeshBuildContext& ctx) {
             g.v = Sgl(o.repeatV * p.fv);
         }
     }
-    ComputeNormals(ctx, NormalFactor(o.normalMode));
+    // A grid without cells is never drawn; its points had their say through the modifiers.
+    if (R > 0 && K > 0) ComputeNormals(ctx, NormalFactor(o.normalMode));
 }
 
 void EmitTriangles(MeshBuildContext& ctx, int firstVertex) {
@@ -216,22 +216,23 @@ void BuildObjectMesh(MeshBuildContext& ctx) {
         return;
     }
     const SceneObject& o = CurrentSlot(ctx).object;
-    // Objects that cannot be built or would overrun the shared buffer draw nothing.
-    if (!GridDefined(o) || !MeshFits(o)) {
-        ResetBuildState(ctx);
-        return;
-    }
+    // An object without cells, a one-row torus or one that would overrun the shared buffer
+    // emits no triangles, but its grid and modifiers still run: the clock rate, selection,
+    // work point and loft tilt they leave carry on to the next object as for any other.
+    const bool emits = GridDefined(o) && MeshFits(o);
     const int cells = o.rows * o.columns;
     if (IsCubeKind(o.kind)) {
         // cubeFace is left at 6 afterwards; TexRotate of later objects compares against it.
         for (ctx.cubeFace = 0; ctx.cubeFace < 6; ++ctx.cubeFace) {
             BuildGrid(ctx);
-            EmitTriangles(ctx, 6 * ctx.cubeFace * cells);
+            if (emits) EmitTriangles(ctx, 6 * ctx.cubeFace * cells);
         }
-        ctx.mesh.vertexCount = 36 * cells;
-        ctx.mesh.triangleCount = 12 * cells;
+        if (emits) {
+            ctx.mesh.vertexCount = 36 * cells;
+            ctx.mesh.triangleCount = 12 * cells;
+        }
         return;
     }
     BuildGrid(ctx);
-    EmitTriangles(ctx, 0);
+    if (emits) EmitTriangles(ctx, 0);
 }

@@ -115,7 +115,7 @@ bool SetTransformValue(DeviceState& s, uint32_t type, const Matrix& m) {
 
 bool SetViewportValue(DeviceState& s, const Viewport& v) {
     if (v.width == 0 || v.height == 0) return false;
-    if (uint64_t{v.x} + v.width > kBackBufferWidth || uint64_t{v.y} + v.height > kBackBufferHeight) return false;
+    if (uint64_t{v.x} + v.width > s.targetWidth || uint64_t{v.y} + v.height > s.targetHeight) return false;
     if (!(v.minZ >= 0.0f && v.minZ <= v.maxZ && v.maxZ <= 1.0f)) return false;
     s.viewport = v;
     return true;

@@ -34,6 +34,7 @@ struct DeviceState {
     std::array<Light, kLightCount> lights{};
     std::array<bool, kLightCount> lightEnabled{};
     Material material;
+    uint32_t targetWidth = kBackBufferWidth, targetHeight = kBackBufferHeight;  // the render target's size
 };
 
 Matrix IdentityMatrix();
@@ -49,7 +50,7 @@ bool SetRenderStateValue(DeviceState& s, uint32_t state, uint32_t value);
 bool SetStageStateValue(DeviceState& s, int stage, uint32_t state, uint32_t value);
 bool SetSamplerStateValue(DeviceState& s, int sampler, uint32_t state, uint32_t value);
 bool SetTransformValue(DeviceState& s, uint32_t type, const Matrix& m);
-// A viewport must lie inside the 640 x 480 target with 0 <= minZ <= maxZ <= 1.
+// A viewport must lie inside the render target (640 x 480 unless resized) with 0 <= minZ <= maxZ <= 1.
 bool SetViewportValue(DeviceState& s, const Viewport& v);
 // Rejects unknown light types and, for point and spot lights, negative
 // attenuation factors.

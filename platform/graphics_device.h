@@ -185,8 +185,17 @@ public:
     // Copies the whole render target onto level 0 of a render-target slot
     // (stretched, point sampled). Does nothing for other slots.
     virtual void CopyRenderTargetToTexture(int slot) = 0;
-    // The back buffer as drawn so far: 640 x 480 A8R8G8B8 words, row 0 the top row.
+    // The back buffer as drawn so far: TargetWidth() x TargetHeight() A8R8G8B8
+    // words, row 0 the top row.
     virtual void ReadRenderTarget(std::vector<uint32_t>& pixels) = 0;
     // Shows the back buffer, scaled to the window's client area.
     virtual void Present() = 0;
+
+    // The render target is 640 x 480. Tools that draw larger pictures (previews,
+    // video) may resize it; a device that cannot returns false and keeps its size.
+    virtual bool SetTargetSize(int width, int height) {
+        return width == gfx::kBackBufferWidth && height == gfx::kBackBufferHeight;
+    }
+    virtual int TargetWidth() const { return gfx::kBackBufferWidth; }
+    virtual int TargetHeight() const { return gfx::kBackBufferHeight; }
 };

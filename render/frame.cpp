@@ -24,13 +24,14 @@ void FillWhite(GraphicsDevice& device, Texture& slot) {
 void GrabFrame(GraphicsDevice& device, FrameState& frame, int size) {
     std::vector<uint32_t> target;
     device.ReadRenderTarget(target);
-    if (size < 1 || size > kMaxGrabSize || target.size() < size_t(kScreenWidth) * kScreenHeight) return;
-    const int stepX = kScreenWidth * 256 / size;
-    const int stepY = kScreenHeight * 256 / size;
+    const int width = device.TargetWidth(), height = device.TargetHeight();
+    if (size < 1 || size > kMaxGrabSize || target.size() < size_t(width) * height) return;
+    const int stepX = width * 256 / size;
+    const int stepY = height * 256 / size;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             frame.screenGrabBuffer[size_t(size - 1 - y) * size + x] =
-                target[size_t(y * stepY / 256) * kScreenWidth + (x * stepX / 256)];
+                target[size_t(y * stepY / 256) * width + (x * stepX / 256)];
 }
 
 void DrawScene(GraphicsDevice& device, EngineState& engine, int scene, const SceneListEntry* entry) {
@@ -103,7 +104,9 @@ double AnimationClockAt(uint32_t tick, int clockRate) {
 }
 
 void RenderFrame(GraphicsDevice& device, EngineState& engine, const FrameHooks& hooks) {
-    device.SetViewport(gfx::Viewport{0, 0, kScreenWidth, kScreenHeight, 0.0f, 1.0f});
+    // The whole target: 640 x 480 for the player, larger only where a tool resized it.
+    device.SetViewport(gfx::Viewport{0, 0, static_cast<uint32_t>(device.TargetWidth()),
+                                     static_cast<uint32_t>(device.TargetHeight()), 0.0f, 1.0f});
     RenderView(device, engine, hooks);
 }
 

@@ -7,6 +7,11 @@
 bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error) {
     tool.device = CreateOffscreenGlDevice(error);
     if (!tool.device) return false;
+    AttachToolDevice(engine, tool);
+    return true;
+}
+
+void AttachToolDevice(EngineState& engine, ToolDevice& tool) {
     CreateRenderDevice(tool.device.get(), engine);
     uint32_t* tick = tool.tick.get();
     tool.hooks.tickCount = [tick] { return *tick; };
@@ -25,5 +30,4 @@ bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& e
     textures.work.renderScene = [device, hooks, &engine](int scene, int camera, int size, std::vector<uint32_t>& grab) {
         return RenderSceneToGrab(*device, engine, *hooks, scene, camera, size, grab);
     };
-    return true;
 }

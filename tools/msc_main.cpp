@@ -6,6 +6,8 @@
 
 #include "tools/msc.h"
 #include "tools/msc_pack.h"
+#include "tools/msc_record.h"
+#include "tools/msc_view.h"
 
 namespace {
 
@@ -18,7 +20,14 @@ const Subcommand kSubcommands[] = {
     {"info", MscInfo, "info PACK.msc"},
     {"mesh", MscMesh, "mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
     {"render", MscRender, "render PACK.msc --scene S [--camera C] [--time MS] [--frames N] [--threads N] [--font FILE] -o OUT.png"},
+    {"view", MscView,
+     "view PACK.msc [--scene S] [--camera C] [--slot N] [--music FILE] [--time MS] [--paused] [--size WxH]"},
+    {"record", MscRecord,
+     "record PACK.msc --scene S [--camera C] --seconds T [--fps F] [--size WxH] [--music FILE] -o OUT.mp4"},
+    {"record", MscRecord, "record PACK.msc --track N [--seconds T] [--fps F] [--size WxH] -o OUT.mp4"},
     {"music", MscMusicCommand, "music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
+    {"music", MscMusicCommand, "music convert MODULE.it -o OUT.mo3"},
+    {"music", MscMusicCommand, "music analyse MODULE | music analyse --compare DIR"},
 };
 
 void PrintUsage(FILE* out) {

@@ -28,6 +28,12 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// A command line that cannot be used: exit code 2, as every msc subcommand gives.
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "msc mesh: %s\n", message.c_str());
+    return 2;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, MeshOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -98,7 +104,7 @@ bool WriteObj(const std::string& path, const MeshBuffer& mesh, const MeshOptions
 int MscMesh(const std::vector<std::string>& args) {
     MeshOptions o;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error);
+    if (!ParseOptions(args, o, error)) return UsageError(error);
     ToolPack pack;
     if (!OpenPackForTool(o.pack, "", pack, error)) return Fail(error);
     EngineState& engine = *pack.engine;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/music/it_reader.h"
+#include "assets/music/mo3_writer.h"
 #include "platform/audio/module_render.h"
 
 namespace {
@@ -20,11 +22,69 @@ int Usage() {
 
 double Db(double v) { return v > 0.0 ? 20.0 * std::log10(v) : -INFINITY; }
 
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// msc music convert X.it -o X.mo3: the IT file through our reader, out through the MO3
+// writer. Only modules our records can carry are converted; others are refused.
+int MscMusicConvert(int argc, char** argv) {
+    std::string input, output;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else if (!a.empty() && a[0] != '-' && input.empty()) {
+            input = a;
+        } else {
+            std::fprintf(stderr, "usage: msc music convert <module.it> -o <out.mo3>\n");
+            return 2;
+        }
+    }
+    if (input.empty() || output.empty()) {
+        std::fprintf(stderr, "usage: msc music convert <module.it> -o <out.mo3>\n");
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(input, bytes)) {
+        std::fprintf(stderr, "msc music: %s: cannot read the file\n", input.c_str());
+        return 1;
+    }
+    it::Module m;
+    std::string error;
+    if (!it::ReadModule(bytes, m, error)) {
+        std::fprintf(stderr,
+                     "msc music: %s: cannot convert: %s (only modules that use what our composer "
+                     "writes can be converted)\n",
+                     input.c_str(), error.c_str());
+        return 1;
+    }
+    if (!mo3::MixVolumeStorable(m.mixVolume))
+        std::fprintf(stderr, "msc music: %s: mixing volume %d is stored as %d, the nearest an MO3 header carries\n",
+                     input.c_str(), m.mixVolume, mo3::StorableMixVolume(m.mixVolume));
+    if (int inexact = mo3::InexactCells(m))
+        std::fprintf(stderr, "msc music: %s: %d cells pan with XFF beside an empty volume column; the .mo3 plays "
+                             "them 1/256 further right (pan 256)\n", input.c_str(), inexact);
+    std::vector<uint8_t> packed = mo3::WriteModule(m);
+    if (!WriteBytes(output, packed)) {
+        std::fprintf(stderr, "msc music: %s: cannot write the file\n", output.c_str());
+        return 1;
+    }
+    std::printf("%s -> %s: %zu -> %zu bytes (%.2f)\n", input.c_str(), output.c_str(), bytes.size(), packed.size(),
+                bytes.empty() ? 0.0 : static_cast<double>(packed.size()) / bytes.size());
+    return 0;
+}
+
 }  // namespace
 
 int MscMusic(int argc, char** argv) {
     int i = 0;
     if (i < argc && std::string(argv[i]) == "music") ++i;
+    if (i < argc && std::string(argv[i]) == "convert") return MscMusicConvert(argc - i - 1, argv + i + 1);
+    if (i < argc && std::string(argv[i]) == "analyse") return MscMusicAnalyse(argc - i - 1, argv + i + 1);
     if (i >= argc || std::string(argv[i]) != "render") return Usage();
     ++i;
     std::string input, output;

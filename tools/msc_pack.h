@@ -27,12 +27,16 @@ struct ToolPack {
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
     std::unique_ptr<PackContent> content = std::make_unique<PackContent>();
     std::string fontPath;  // the font file loaded, empty when none was found
+    std::string text;      // the pack's text as read
 };
 
 // Reads `path` into pack.engine (textures are not built). The font named by
 // the pack is read from `fontOverride` when given, else from the pack's
 // directory, else from msc's; a missing font is not an error here.
 bool OpenPackForTool(const std::string& path, const std::string& fontOverride, ToolPack& pack, std::string& error);
+// The same for the pack's bytes already read from `path`.
+bool OpenPackBytesForTool(const std::string& path, const std::string& bytes, const std::string& fontOverride,
+                          ToolPack& pack, std::string& error);
 
 // Parses "--name VALUE" integer options; false with a message when malformed.
 bool ParseIntOption(const std::string& name, const std::string& value, int low, int high, int& into,

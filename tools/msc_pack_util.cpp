@@ -8,10 +8,15 @@
 #include "tools/msc_pack.h"
 
 bool OpenPackForTool(const std::string& path, const std::string& fontOverride, ToolPack& pack, std::string& error) {
-    EngineState& engine = *pack.engine;
-    InitTextureSlots(engine.textures);
     std::string bytes;
     if (!ReadPackFile(path, bytes, pack.content->problems, error)) return false;
+    return OpenPackBytesForTool(path, bytes, fontOverride, pack, error);
+}
+
+bool OpenPackBytesForTool(const std::string& path, const std::string& bytes, const std::string& fontOverride,
+                          ToolPack& pack, std::string& error) {
+    EngineState& engine = *pack.engine;
+    InitTextureSlots(engine.textures);
     StartPackContent(engine, *pack.content);
     PackError packError;
     if (!ReadPackText(bytes, *pack.content, packError)) {
@@ -35,6 +40,7 @@ bool OpenPackForTool(const std::string& path, const std::string& fontOverride, T
         }
     }
     CommitPack(*pack.content, font, engine);
+    pack.text = std::move(bytes);
     return true;
 }
 

@@ -46,6 +46,12 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// A command line that cannot be used: exit code 2, as every msc subcommand gives.
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "msc texture: %s\n", message.c_str());
+    return 2;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, TextureOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -158,7 +164,7 @@ bool WriteStages(const TextureOptions& o, const TextureState& state, std::string
 int MscTexture(const std::vector<std::string>& args) {
     TextureOptions o;
     std::string error;
-    if (!ParseOptions(args, o, error)) return Fail(error);
+    if (!ParseOptions(args, o, error)) return UsageError(error);
     if (o.all) {
         PackAllOptions all;
         all.pack = o.program;
@@ -167,12 +173,12 @@ int MscTexture(const std::vector<std::string>& args) {
         all.scalar = o.scalar;
         all.time = o.time;
         if (!o.threads.empty() && !ParseIntOption("--threads", o.threads, 1, 256, all.threads, error))
-            return Fail(error);
+            return UsageError(error);
         return MscTexturePackAll(all);
     }
     if (!o.slot.empty()) {
         int slot = 0;
-        if (!ParseIntOption("--slot", o.slot, 0, kPackTextures - 1, slot, error)) return Fail(error);
+        if (!ParseIntOption("--slot", o.slot, 0, kPackTextures - 1, slot, error)) return UsageError(error);
         return MscTextureFromPack(o.program, slot, o.output, o.font);
     }
 

@@ -1,4 +1,5 @@
-// Writes the twelve music modules into the directory given on the command line.
+// Writes the twelve music modules into the directory given on the command line, each
+// as an IT file and as an MO3 file of the same song.
 // Each track is rendered once through the decoder and its global volume set so that
 // all tracks play at the same loudness with their peaks below full scale.
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "assets/music/composer.h"
+#include "assets/music/mo3_writer.h"
 #include "assets/music/track_titles.h"
 #include "platform/audio/module_render.h"
 
@@ -16,6 +18,14 @@ namespace {
 constexpr double kTargetRms = 0.13;   // about -17.7 dBFS
 constexpr double kPeakLimit = 0.85;   // about -1.4 dBFS
 constexpr int kMeasureRate = 44100;
+
+// The smallest mixing volume at least `v` that the MO3 header can carry, so that the
+// .mo3 plays exactly as loud as the .it.
+int StorableMixVolumeAtLeast(int v) {
+    for (int up = v; up <= 128; ++up)
+        if (mo3::MixVolumeStorable(up)) return up;
+    return mo3::StorableMixVolume(v);
+}
 
 RenderedAudio Measure(const it::Module& m) {
     RenderOptions o;
@@ -27,6 +37,7 @@ RenderedAudio Measure(const it::Module& m) {
 // Scales the module's global volume to the target loudness, lowering it further if a peak
 // would come too close to full scale; the mixing volume takes over above global volume 128.
 bool Normalise(it::Module& m, double& rms, double& peak) {
+    m.mixVolume = StorableMixVolumeAtLeast(m.mixVolume);
     for (int pass = 0; pass < 4; ++pass) {
         RenderedAudio a = Measure(m);
         if (!a.ok || a.rms <= 0.0) return false;
@@ -37,7 +48,8 @@ bool Normalise(it::Module& m, double& rms, double& peak) {
         if (pass > 0 && std::fabs(20.0 * std::log10(gain)) < 0.25 && a.peak <= kPeakLimit) return true;
         int volume = static_cast<int>(std::lround(m.globalVolume * gain));
         if (volume > 128) {
-            m.mixVolume = std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0)));
+            m.mixVolume = StorableMixVolumeAtLeast(
+                std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0))));
             volume = 128;
         }
         m.globalVolume = std::max(1, volume);
@@ -46,6 +58,13 @@ bool Normalise(it::Module& m, double& rms, double& peak) {
     rms = a.rms;
     peak = a.peak;
     return a.ok && a.peak <= kPeakLimit;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::fprintf(stderr, "make-music: cannot write %s\n", path.c_str());
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -66,17 +85,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<uint8_t> bytes = it::WriteModule(m);
-        std::filesystem::path path = dir / (std::string(kTrackTitles[i]) + ".it");
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make-music: cannot write %s\n", path.c_str());
+        std::vector<uint8_t> packed = mo3::WriteModule(m);
+        if (!WriteFile(dir / (std::string(kTrackTitles[i]) + ".it"), bytes) ||
+            !WriteFile(dir / (std::string(kTrackTitles[i]) + ".mo3"), packed))
             return 1;
-        }
         ModuleInfo info = InspectModule(bytes);
-        std::printf("%-16s %6.1f s  %4d KB  rms %5.1f dB  peak %5.1f dB  gv %d mv %d\n", kTrackTitles[i],
-                    info.durationSeconds, static_cast<int>(bytes.size() / 1024), 20 * std::log10(rms),
-                    20 * std::log10(peak), m.globalVolume, m.mixVolume);
+        std::printf("%-16s %6.1f s  %4d KB  mo3 %4d KB (%.2f)  rms %5.1f dB  peak %5.1f dB  gv %d mv %d\n",
+                    kTrackTitles[i], info.durationSeconds, static_cast<int>(bytes.size() / 1024),
+                    static_cast<int>(packed.size() / 1024), static_cast<double>(packed.size()) / bytes.size(),
+                    20 * std::log10(rms), 20 * std::log10(peak), m.globalVolume, m.mixVolume);
     }
     return 0;
 }

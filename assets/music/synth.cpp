@@ -23,6 +23,36 @@ struct Noise {
     }
 };
 
+// Second-order filter (the audio cookbook's low-pass and high-pass), run sample by sample.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    static Biquad Make(bool highPass, double hz, double q, int rate) {
+        double w = 2.0 * kPi * hz / rate, alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+        double a0 = 1.0 + alpha;
+        Biquad f;
+        f.b1 = (highPass ? -(1.0 + c) : (1.0 - c)) / a0;
+        f.b0 = f.b2 = (highPass ? (1.0 + c) : (1.0 - c)) / 2.0 / a0;
+        f.a1 = -2.0 * c / a0;
+        f.a2 = (1.0 - alpha) / a0;
+        return f;
+    }
+    double Run(double x) {
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// Noise or metal limited to the band lowHz..highHz, 24 dB per octave on both sides: cymbals
+// and hats stay in their band instead of reaching the top of the spectrum.
+struct Band {
+    Biquad h1, h2, l1, l2;
+    Band(double lowHz, double highHz, int rate)
+        : h1(Biquad::Make(true, lowHz, 0.707, rate)), h2(Biquad::Make(true, lowHz, 0.707, rate)),
+          l1(Biquad::Make(false, highHz, 0.707, rate)), l2(Biquad::Make(false, highHz, 0.707, rate)) {}
+    double Run(double x) { return l2.Run(l1.Run(h2.Run(h1.Run(x)))); }
+};
+
 it::Sample Finish(const char* name, std::vector<double> x, int rate) {
     double peak = 1e-9;
     for (double v : x) peak = std::max(peak, std::fabs(v));
@@ -74,12 +104,13 @@ it::Sample Kick() {
     std::vector<double> x(n);
     double phase = 0.0;
     Noise noise{11};
+    Biquad soft = Biquad::Make(false, 3000.0, 0.707, kDrumRate);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
         double f = 44.0 + 120.0 * std::exp(-t / 0.035);
         phase += 2.0 * kPi * f / kDrumRate;
         double body = std::sin(phase) * std::exp(-t / 0.28);
-        double click = t < 0.004 ? noise.Next() * 0.4 * (1.0 - t / 0.004) : 0.0;
+        double click = soft.Run(t < 0.004 ? noise.Next() * 0.8 * (1.0 - t / 0.004) : 0.0);
         x[i] = std::tanh(1.6 * body) + click;
     }
     return Finish("kick", x, kDrumRate);
@@ -89,12 +120,11 @@ it::Sample Snare() {
     int n = kDrumRate * 35 / 100;
     std::vector<double> x(n);
     Noise noise{23};
-    double low = 0.0, phase = 0.0;
+    Band band(900.0, 9000.0, kDrumRate);
+    double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        double w = noise.Next();
-        low += 0.25 * (w - low);
-        double hiss = (w - low) * std::exp(-t / 0.09);  // high-passed noise
+        double hiss = 1.5 * band.Run(noise.Next()) * std::exp(-t / 0.09);
         phase += 2.0 * kPi * (180.0 + 40.0 * std::exp(-t / 0.02)) / kDrumRate;
         x[i] = 0.8 * hiss + 0.7 * std::sin(phase) * std::exp(-t / 0.045);
     }
@@ -122,24 +152,27 @@ it::Sample Clap() {
     return Finish("clap", x, kDrumRate);
 }
 
-it::Sample Hat(bool open) {
-    double decay = open ? 0.22 : 0.035;
-    int n = static_cast<int>(kDrumRate * (open ? 0.5 : 0.12));
+// Metal: square waves at inharmonic frequencies plus noise, kept in the band of a hat
+// or cymbal. `decay` in seconds, `length` in seconds.
+std::vector<double> Metal(uint32_t seed, const std::vector<double>& freqs, double noiseShare, double lowHz,
+                          double highHz, double length, double decay) {
+    int n = static_cast<int>(kDrumRate * length);
     std::vector<double> x(n);
-    Noise noise{open ? 53u : 47u};
-    double previous = 0.0, previous2 = 0.0;
+    Noise noise{seed};
+    Band band(lowHz, highHz, kDrumRate);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        // Noise plus a cluster of square waves, high-passed twice: metallic.
         double metal = 0.0;
-        for (double f : {3150.0, 4260.0, 5870.0, 7040.0}) metal += std::sin(2.0 * kPi * f * t) > 0.0 ? 0.25 : -0.25;
-        double w = 0.6 * noise.Next() + 0.4 * metal;
-        double d1 = w - previous;
-        double d2 = d1 - previous2;
-        previous = w;
-        previous2 = d1;
-        x[i] = d2 * std::exp(-t / decay);
+        for (double f : freqs) metal += std::sin(2.0 * kPi * f * t) > 0.0 ? 1.0 : -1.0;
+        double w = noiseShare * noise.Next() + (1.0 - noiseShare) * metal / freqs.size();
+        x[i] = band.Run(w) * std::exp(-t / decay) * std::min(1.0, t / 0.0005);
     }
+    return x;
+}
+
+it::Sample Hat(bool open) {
+    std::vector<double> x = Metal(open ? 53u : 47u, {3150.0, 4260.0, 5870.0, 7040.0}, 0.5, 6500.0, 12000.0,
+                                  open ? 0.5 : 0.12, open ? 0.2 : 0.03);
     return Finish(open ? "open hat" : "closed hat", x, kDrumRate);
 }
 
@@ -153,6 +186,88 @@ it::Sample Tom() {
         x[i] = std::sin(phase) * std::exp(-t / 0.16);
     }
     return Finish("tom", x, kDrumRate);
+}
+
+// Breakbeat kit: a tight, higher kick, a snare with body and crack, a darker hat, a crash.
+it::Sample BreakKick() {
+    int n = kDrumRate * 30 / 100;
+    std::vector<double> x(n);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        phase += 2.0 * kPi * (62.0 + 180.0 * std::exp(-t / 0.018)) / kDrumRate;
+        x[i] = std::tanh(2.5 * std::sin(phase) * std::exp(-t / 0.12));
+    }
+    return Finish("break kick", x, kDrumRate);
+}
+
+it::Sample BreakSnare() {
+    int n = kDrumRate * 30 / 100;
+    std::vector<double> x(n);
+    Noise noise{29};
+    Band band(1500.0, 7000.0, kDrumRate);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        phase += 2.0 * kPi * (230.0 + 80.0 * std::exp(-t / 0.01)) / kDrumRate;
+        x[i] = 2.0 * band.Run(noise.Next()) * std::exp(-t / 0.06) + std::sin(phase) * std::exp(-t / 0.03);
+    }
+    return Finish("break snare", x, kDrumRate);
+}
+
+it::Sample BreakHat() {
+    return Finish("break hat", Metal(59, {2800.0, 3700.0, 4900.0, 6300.0, 8100.0}, 0.3, 5000.0, 10000.0, 0.1, 0.025),
+                  kDrumRate);
+}
+
+it::Sample Crash() {
+    return Finish("crash", Metal(61, {2450.0, 3330.0, 4520.0, 5710.0, 6890.0, 8230.0}, 0.6, 4000.0, 11000.0, 1.0, 0.35),
+                  kDrumRate);
+}
+
+// Brushed kit: a felt kick, a brush swept over the snare, a ride cymbal, a rim click.
+it::Sample SoftKick() {
+    int n = kDrumRate * 40 / 100;
+    std::vector<double> x(n);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        phase += 2.0 * kPi * (52.0 + 30.0 * std::exp(-t / 0.05)) / kDrumRate;
+        x[i] = std::sin(phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.006);
+    }
+    return Finish("felt kick", x, kDrumRate);
+}
+
+it::Sample Brush() {
+    int n = kDrumRate * 35 / 100;
+    std::vector<double> x(n);
+    Noise noise{31};
+    Band band(1200.0, 6000.0, kDrumRate);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        double sweep = std::min(1.0, t / 0.03) * std::exp(-t / 0.12);
+        x[i] = band.Run(noise.Next()) * sweep;
+    }
+    return Finish("brush", x, kDrumRate);
+}
+
+it::Sample Ride() {
+    std::vector<double> x = Metal(67, {3040.0, 4410.0, 5190.0, 6620.0}, 0.25, 3000.0, 9000.0, 0.8, 0.4);
+    for (size_t i = 0; i < x.size(); ++i)  // the bell of the ride: a ping that rings on
+        x[i] += 0.1 * std::sin(2.0 * kPi * 4410.0 * i / kDrumRate) * std::exp(-static_cast<double>(i) / kDrumRate / 0.3);
+    return Finish("ride", x, kDrumRate);
+}
+
+it::Sample Rim() {
+    int n = kDrumRate * 8 / 100;
+    std::vector<double> x(n);
+    Noise noise{37};
+    Band band(1200.0, 5000.0, kDrumRate);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        x[i] = (0.6 * std::sin(2.0 * kPi * 1650.0 * t) + band.Run(noise.Next())) * std::exp(-t / 0.012);
+    }
+    return Finish("rim", x, kDrumRate);
 }
 
 // Pitched one-shots ----------------------------------------------------------
@@ -201,10 +316,52 @@ it::Sample Mallet() {  // struck bar: fundamental, a fourth-harmonic overtone th
     return Finish("mallet", x, kToneRate);
 }
 
+it::Sample EPiano() {  // FM at 1:1 with a fading index, and a faint tine at 14:1 for the attack
+    int n = kToneRate * 16 / 10;
+    std::vector<double> x(n);
+    double f = 1.0 / kPeriod;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kToneRate;
+        double index = 0.3 + 1.6 * std::exp(-t / 0.25);
+        double body = std::sin(2.0 * kPi * f * i + index * std::sin(2.0 * kPi * f * i));
+        double tine = 0.25 * std::sin(2.0 * kPi * 14.0 * f * i) * std::exp(-t / 0.03);
+        x[i] = (body * std::exp(-t / 0.8) + tine) * std::min(1.0, t / 0.002);
+    }
+    return Finish("electric piano", x, kToneRate);
+}
+
+it::Sample Nylon() {  // a softer plucked string: darker burst, longer ring
+    int n = kToneRate * 16 / 10;
+    std::vector<double> line(kPeriod);
+    Noise noise{83};
+    double low = 0.0;
+    for (double& v : line) {
+        low += 0.25 * (noise.Next() - low);
+        v = low;
+    }
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i) {
+        int a = i % kPeriod, b = (i + 1) % kPeriod;
+        x[i] = line[a];
+        line[a] = 0.4993 * (line[a] + line[b]);
+    }
+    return Finish("nylon string", x, kToneRate);
+}
+
 }  // namespace
 
-bool IsDrum(Voice v) { return v <= Voice::Tom; }
-bool IsOneShot(Voice v) { return IsDrum(v) || v == Voice::Pluck || v == Voice::Bell || v == Voice::Mallet; }
+const char* VoiceName(Voice v) {
+    static const char* kNames[] = {"kick", "snare", "clap", "closed hat", "open hat", "tom", "break kick",
+                                   "break snare", "break hat", "crash", "felt kick", "brush", "ride", "rim",
+                                   "saw bass", "square bass", "sub bass", "saw lead", "square lead", "soft lead",
+                                   "supersaw pad", "warm pad", "glass pad", "pluck", "FM bell", "mallet",
+                                   "electric piano", "nylon string"};
+    return kNames[static_cast<int>(v)];
+}
+
+bool IsDrum(Voice v) { return v <= Voice::Rim; }
+bool IsOneShot(Voice v) { return IsDrum(v) || v == Voice::Pluck || v == Voice::Bell || v == Voice::Mallet ||
+                                  v == Voice::EPiano || v == Voice::Nylon; }
 
 it::Sample SynthesizeVoice(Voice v) {
     switch (v) {
@@ -214,6 +371,14 @@ it::Sample SynthesizeVoice(Voice v) {
         case Voice::ClosedHat: return Hat(false);
         case Voice::OpenHat: return Hat(true);
         case Voice::Tom: return Tom();
+        case Voice::BreakKick: return BreakKick();
+        case Voice::BreakSnare: return BreakSnare();
+        case Voice::BreakHat: return BreakHat();
+        case Voice::Crash: return Crash();
+        case Voice::SoftKick: return SoftKick();
+        case Voice::Brush: return Brush();
+        case Voice::Ride: return Ride();
+        case Voice::Rim: return Rim();
         case Voice::SawBass:  // one cycle, rich, softened top
             return Tone("saw bass", Additive(kPeriod, 1, {0}, 48, [](int k) { return Saw(k) / (1.0 + k * k / 400.0); }));
         case Voice::SquareBass:
@@ -238,6 +403,8 @@ it::Sample SynthesizeVoice(Voice v) {
         case Voice::Pluck: return Pluck();
         case Voice::Bell: return Bell();
         case Voice::Mallet: return Mallet();
+        case Voice::EPiano: return EPiano();
+        case Voice::Nylon: return Nylon();
     }
     return it::Sample{};
 }

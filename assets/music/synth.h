@@ -10,16 +10,20 @@
 namespace music {
 
 enum class Voice {
-    Kick, Snare, Clap, ClosedHat, OpenHat, Tom,  // drums, one-shot, rate 44100, played at C-5
+    Kick, Snare, Clap, ClosedHat, OpenHat, Tom,  // drums, one-shot, played at C-5
+    BreakKick, BreakSnare, BreakHat, Crash,      // breakbeat kit
+    SoftKick, Brush, Ride, Rim,                  // brushed kit
     SawBass, SquareBass, SubBass,                // looped basses
     SawLead, SquareLead, SoftLead,               // looped leads
     SuperSawPad, WarmPad, GlassPad,              // long detuned loops
     Pluck, Bell, Mallet,                         // one-shot pitched
+    EPiano, Nylon,                               // FM electric piano, plucked string
 };
 
 // The sample for a voice; deterministic (its own fixed noise seed).
 it::Sample SynthesizeVoice(Voice v);
 bool IsDrum(Voice v);
+const char* VoiceName(Voice v);
 bool IsOneShot(Voice v);
 
 }  // namespace music

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/audio/module_render.h"
+#include "platform/audio/quiet_alsa.h"
 
 struct LoadedModule {
     MusicHandle handle = 0;
@@ -16,6 +18,11 @@ struct LoadedModule {
     bool hasReverb = false;
     Reverb reverb;
     std::vector<float> scratch;
+    // Without any output the decoder never runs, so the module's playing time is kept
+    // by the clock instead and it ends after its duration, as if played silently.
+    double durationSeconds = 0.0;
+    double playedSeconds = 0.0;  // before the last resume
+    std::chrono::steady_clock::time_point resumedAt;
 };
 
 namespace {
@@ -38,6 +45,8 @@ void AudioCallback(void* userdata, Uint8* stream, int bytes) {
         if (got < frames) m->state = ChannelState::Stopped;  // played to its end
         for (size_t i = 0; i < 2 * frames; ++i) out[i] += m->scratch[i];
     }
+    if (player.volume != 1.0f)
+        for (size_t i = 0; i < 2 * frames; ++i) out[i] *= player.volume;
     LimitSamples(out, 2 * frames);
 }
 
@@ -66,6 +75,20 @@ bool OpenDevice(ModulePlayer& player, std::string& error) {
     return true;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Says once per file and run why a module could not be loaded.
+void ReportLoadFailure(ModulePlayer& player, const std::string& path, std::string why) {
+    if (!player.reportedFailures.insert(path).second) return;
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+    for (char& c : why)
+        if (c == '\n') c = ';';
+    std::fprintf(stderr, "Tessaravine: %s: module not loaded: %s\n", path.c_str(),
+                 why.empty() ? "not a module the decoder knows" : why.c_str());
+}
+
 LoadedModule* Find(ModulePlayer& player, MusicHandle handle) {
     if (handle == 0) return nullptr;
     for (auto& m : player.modules)
@@ -80,6 +103,7 @@ ModulePlayer::~ModulePlayer() { ShutdownModulePlayer(*this); }
 
 bool InitModulePlayer(ModulePlayer& player, std::string& message) {
     if (player.initialised) return true;
+    QuietAudioLibraryMessages();
     std::string error;
     if (!OpenDevice(player, error)) {
         // No sound device: SDL's dummy driver consumes the output in real time, so modules
@@ -113,10 +137,18 @@ void ShutdownModulePlayer(ModulePlayer& player) {
 
 MusicHandle LoadModule(ModulePlayer& player, const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return 0;
+    if (!ReadFileBytes(path, bytes)) {
+        ReportLoadFailure(player, path, "cannot read the file");
+        return 0;
+    }
     auto m = std::make_unique<LoadedModule>();
-    m->decoder = OpenModule(bytes, nullptr);  // decoder messages are dropped
-    if (!m->decoder) return 0;
+    std::string log;
+    m->decoder = OpenModule(bytes, &log);
+    if (!m->decoder) {
+        ReportLoadFailure(player, path, log);
+        return 0;
+    }
+    m->durationSeconds = m->decoder->get_duration_seconds();
     std::lock_guard<std::mutex> lock(player.mutex);
     m->handle = player.nextHandle++;
     if (player.nextHandle == 0) player.nextHandle = 1;
@@ -146,8 +178,10 @@ bool Play(ModulePlayer& player, MusicHandle handle, bool restart) {
     if (restart) {
         m->decoder->set_position_order_row(0, 0);
         if (m->hasReverb) ResetReverb(m->reverb);
+        m->playedSeconds = 0.0;
     }
     m->state = ChannelState::Playing;
+    m->resumedAt = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -155,6 +189,7 @@ bool Pause(ModulePlayer& player, MusicHandle handle) {
     std::lock_guard<std::mutex> lock(player.mutex);
     LoadedModule* m = Find(player, handle);
     if (!m || m->state != ChannelState::Playing) return false;
+    m->playedSeconds += SecondsSince(m->resumedAt);
     m->state = ChannelState::Paused;
     return true;
 }
@@ -171,6 +206,9 @@ int IsActive(ModulePlayer& player, MusicHandle handle) {
     std::lock_guard<std::mutex> lock(player.mutex);
     LoadedModule* m = Find(player, handle);
     if (!m) return kActiveStopped;
+    if (!player.initialised && m->state == ChannelState::Playing &&
+        m->playedSeconds + SecondsSince(m->resumedAt) >= m->durationSeconds)
+        m->state = ChannelState::Stopped;
     switch (m->state) {
         case ChannelState::Playing: return kActivePlaying;
         case ChannelState::Paused: return kActivePaused;
@@ -187,5 +225,30 @@ bool FreeModule(ModulePlayer& player, MusicHandle handle) {
     if (it == player.modules.end()) return false;
     doomed = std::move(*it);
     player.modules.erase(it);
+    return true;
+}
+
+void SetOutputVolume(ModulePlayer& player, float volume) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    player.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+double ModulePosition(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_position_seconds() : 0.0;
+}
+
+double ModuleDuration(ModulePlayer& player, MusicHandle handle) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    return m ? m->decoder->get_duration_seconds() : 0.0;
+}
+
+bool SetModulePosition(ModulePlayer& player, MusicHandle handle, double seconds) {
+    std::lock_guard<std::mutex> lock(player.mutex);
+    LoadedModule* m = Find(player, handle);
+    if (!m) return false;
+    m->decoder->set_position_seconds(std::clamp(seconds, 0.0, m->decoder->get_duration_seconds()));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ModulePlayer {
     std::mutex mutex;            // guards `modules` against the callback thread
     std::vector<std::unique_ptr<LoadedModule>> modules;
     std::vector<float> mixBuffer;  // callback-thread scratch
+    std::set<std::string> reportedFailures;  // module files already reported as not loadable
+    float volume = 1.0f;         // output gain 0..1, guarded by `mutex`
     ModulePlayer();
     ~ModulePlayer();
     ModulePlayer(const ModulePlayer&) = delete;
@@ -39,7 +42,9 @@ bool InitModulePlayer(ModulePlayer& player, std::string& message);
 // Stops everything, frees every module and closes the output.
 void ShutdownModulePlayer(ModulePlayer& player);
 
-// Loads a whole module file; 0 when it cannot be loaded. The module starts stopped.
+// Loads a whole module file; 0 when it cannot be loaded (said once per file on stderr,
+// with the decoder's reason). The module starts stopped. Without any audio output a
+// playing module still ends after its duration, as if played silently.
 MusicHandle LoadModule(ModulePlayer& player, const std::string& path);
 // Attaches (or re-tunes) the reverb on a module.
 bool SetReverb(ModulePlayer& player, MusicHandle handle, float inputGainDb, float reverbMixDb, float reverbTimeMs,
@@ -52,6 +57,14 @@ bool Stop(ModulePlayer& player, MusicHandle handle);
 // 1 while playing, 3 while paused.
 int IsActive(ModulePlayer& player, MusicHandle handle);
 bool FreeModule(ModulePlayer& player, MusicHandle handle);
+
+// The output gain over every module, clamped to 0..1.
+void SetOutputVolume(ModulePlayer& player, float volume);
+// Where a module is and how long it lasts, in seconds (0 for an unknown handle).
+double ModulePosition(ModulePlayer& player, MusicHandle handle);
+double ModuleDuration(ModulePlayer& player, MusicHandle handle);
+// Moves a module to `seconds` (clamped to its length); its state does not change.
+bool SetModulePosition(ModulePlayer& player, MusicHandle handle, double seconds);
 
 constexpr int kActiveStopped = 0;
 constexpr int kActivePlaying = 1;

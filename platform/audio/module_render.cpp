@@ -122,6 +122,28 @@ RenderedAudio RenderModuleToBuffer(const std::string& path, const RenderOptions&
     return RenderModuleBytes(bytes, options);
 }
 
+RenderedAudio RenderModuleExcerpt(const std::vector<uint8_t>& bytes, double startSeconds, double seconds,
+                                  const RenderOptions& options) {
+    RenderedAudio audio;
+    audio.sampleRate = std::clamp(options.sampleRate, 8000, 192000);
+    std::unique_ptr<openmpt::module> mod = OpenModule(bytes, &audio.info.log);
+    if (!mod) return audio;
+    try {
+        mod->set_position_seconds(startSeconds);
+    } catch (...) {
+        return audio;
+    }
+    Reverb reverb;
+    if (options.reverb) InitReverb(reverb, audio.sampleRate, options.reverbParams);
+    size_t frames = static_cast<size_t>(std::max(0.0, seconds) * audio.sampleRate);
+    audio.samples.resize(2 * frames);
+    size_t got = RenderFrames(*mod, options.reverb ? &reverb : nullptr, audio.sampleRate, audio.samples.data(), frames);
+    audio.samples.resize(2 * got);
+    LimitSamples(audio.samples.data(), audio.samples.size());
+    audio.ok = true;
+    return audio;
+}
+
 bool WriteWav16(const std::string& path, const std::vector<float>& samples, int sampleRate) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -56,6 +56,10 @@ struct RenderedAudio {
 // Renders a module from start to end without an audio device.
 RenderedAudio RenderModuleBytes(const std::vector<uint8_t>& bytes, const RenderOptions& options);
 RenderedAudio RenderModuleToBuffer(const std::string& path, const RenderOptions& options);
+// Renders up to `seconds` of a module from `startSeconds` on (the decoder seeks there
+// first); peak and RMS are left at zero.
+RenderedAudio RenderModuleExcerpt(const std::vector<uint8_t>& bytes, double startSeconds, double seconds,
+                                  const RenderOptions& options);
 
 // Renders up to `frames` frames of `mod` into `out` (interleaved stereo), runs the reverb when
 // given one, and returns how many frames the module produced (fewer once it has ended).

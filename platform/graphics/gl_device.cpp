@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "platform/device_state.h"
@@ -199,6 +200,12 @@ public:
     void CopyRenderTargetToTexture(int slot) override;
     void ReadRenderTarget(std::vector<uint32_t>& pixels) override;
     void Present() override;
+    bool SetTargetSize(int width, int height) override;
+    int TargetWidth() const override { return static_cast<int>(state_.targetWidth); }
+    int TargetHeight() const override { return static_cast<int>(state_.targetHeight); }
+
+    std::function<void(int, int)> beforeSwap;
+    bool keepAspect = false;
 
 private:
     DeviceState state_ = DefaultDeviceState();
@@ -216,6 +223,7 @@ private:
     void ApplyRasterState();
     void BindStageTextures(int hasTexture[kShaderStages]);
     void UploadUniforms(const Uniforms& u, const int hasTexture[kShaderStages]);
+    void AllocateTarget(int width, int height);
 };
 
 GlDevice::~GlDevice() {
@@ -362,11 +370,8 @@ bool GlDevice::Init(std::string& error) {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
 
     glGenRenderbuffers(1, &colorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBackBufferWidth, kBackBufferHeight);
     glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kBackBufferWidth, kBackBufferHeight);
+    AllocateTarget(kBackBufferWidth, kBackBufferHeight);
     glGenFramebuffers(1, &targetFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
@@ -396,6 +401,28 @@ bool GlDevice::Init(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GlDevice::AllocateTarget(int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    state_.targetWidth = static_cast<uint32_t>(width);
+    state_.targetHeight = static_cast<uint32_t>(height);
+}
+
+bool GlDevice::SetTargetSize(int width, int height) {
+    if (width == TargetWidth() && height == TargetHeight()) return true;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (width < 1 || height < 1 || width > largest || height > largest) return false;
+    AllocateTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    // The viewport held the old size; the next frame sets its own.
+    state_.viewport = Viewport{0, 0, state_.targetWidth, state_.targetHeight, 0.0f, 1.0f};
+    glViewport(0, 0, width, height);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void GlDevice::CreateTexture(int slot, int size, TextureUsage usage) {
@@ -646,7 +673,7 @@ void GlDevice::CopyRenderTargetToTexture(int slot) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
-    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, 0, 0, t->size, t->size, GL_COLOR_BUFFER_BIT,
+    glBlitFramebuffer(0, 0, TargetWidth(), TargetHeight(), 0, 0, t->size, t->size, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
@@ -654,10 +681,10 @@ void GlDevice::CopyRenderTargetToTexture(int slot) {
 }
 
 void GlDevice::ReadRenderTarget(std::vector<uint32_t>& pixels) {
-    pixels.assign(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight, 0);
+    pixels.assign(static_cast<size_t>(TargetWidth()) * TargetHeight(), 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     // BGRA bytes in memory are A8R8G8B8 words on a little-endian machine.
-    glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, TargetWidth(), TargetHeight(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 void GlDevice::Present() {
@@ -666,10 +693,21 @@ void GlDevice::Present() {
     if (w > 0 && h > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const int tw = TargetWidth(), th = TargetHeight();
+        // A window of another shape than the target shows it centred with black bars.
+        int x = 0, y = 0, dw = w, dh = h;
+        if (keepAspect && int64_t{w} * th != int64_t{h} * tw) {
+            if (int64_t{w} * th > int64_t{h} * tw) dw = static_cast<int>(int64_t{h} * tw / th);
+            else dh = static_cast<int>(int64_t{w} * th / tw);
+            x = (w - dw) / 2;
+            y = (h - dh) / 2;
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         // The window's row 0 is its bottom row: flip while stretching.
-        const bool same = w == kBackBufferWidth && h == kBackBufferHeight;
-        glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        const bool same = dw == tw && dh == th;
+        glBlitFramebuffer(0, 0, tw, th, x, y + dh, x + dw, y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        if (beforeSwap) beforeSwap(w, h);
         SDL_GL_SwapWindow(window);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
@@ -714,6 +752,8 @@ std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& 
     }
     auto device = std::make_unique<GlDevice>();
     device->generalProgram = options.generalProgram;
+    device->beforeSwap = options.beforeSwap;
+    device->keepAspect = options.keepAspect;
     device->window = window;
     return Finish(std::move(device), error);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The graphics device on OpenGL 3.3 (through libepoxy) on an SDL2 GL context.
-// It draws into its own 640 x 480 target (RGBA8 colour, 16-bit depth) whose
-// row 0 is the image top, and Present stretches that target onto the window.
+// It draws into its own 640 x 480 target (RGBA8 colour, 16-bit depth; tools
+// may resize it) whose row 0 is the image top, and Present stretches that
+// target onto the window.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,12 @@ struct GlDeviceOptions {
     // instead of programs specialised to the states. Slow on software
     // rasterisers; it is the reference the specialised programs are tested against.
     bool generalProgram = false;
+    // Present keeps the target's shape with black bars instead of stretching
+    // it over the whole window (the player's window always has its shape).
+    bool keepAspect = false;
+    // Called by Present after the frame is on the window and before the swap,
+    // with the window's framebuffer bound and its size: a tool's overlay.
+    std::function<void(int width, int height)> beforeSwap;
 };
 
 // Sets the SDL GL attributes the device asks for. Call before creating an

@@ -21,6 +21,25 @@ KeyCode KeyOf(SDL_Keycode key) {
     }
 }
 
+MediaKey MediaKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_AUDIOPLAY: return MediaKey::PlayPause;
+        case SDLK_AUDIONEXT: return MediaKey::Next;
+        case SDLK_AUDIOPREV: return MediaKey::Previous;
+        case SDLK_AUDIOSTOP: return MediaKey::Stop;
+        case SDLK_VOLUMEUP:
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // + without Shift on most layouts
+        case SDLK_KP_PLUS: return MediaKey::VolumeUp;
+        case SDLK_VOLUMEDOWN:
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return MediaKey::VolumeDown;
+        case SDLK_AUDIOMUTE:
+        case SDLK_MUTE: return MediaKey::Mute;
+        default: return MediaKey::None;
+    }
+}
+
 void StartDrag(PlatformWindow& w) {
     w.dragging = true;
     SDL_GetGlobalMouseState(&w.dragMouseX, &w.dragMouseY);
@@ -53,9 +72,14 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
             }
             return false;
         case SDL_KEYDOWN:
-            m.type = MessageType::KeyDown;
+            m.media = MediaKeyOf(e.key.keysym.sym);
+            m.type = m.media == MediaKey::None ? MessageType::KeyDown : MessageType::Media;
             m.key = KeyOf(e.key.keysym.sym);
             return true;
+        case SDL_MOUSEWHEEL:
+            m.type = MessageType::Wheel;
+            m.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            return m.wheel != 0;
         case SDL_MOUSEMOTION:
             if (w.dragging && (e.motion.state & SDL_BUTTON_LMASK) && FollowDrag(w)) {
                 m.type = MessageType::Moving;
@@ -65,19 +89,27 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
             m.x = e.motion.x;
             m.y = e.motion.y;
             return true;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             m.x = e.button.x;
             m.y = e.button.y;
+            // Clicks count up while they come in quick succession: every second one closes
+            // a double click, and a third starts over, as the desktop's double clicks do.
+            const bool secondOfDouble = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
             if (e.button.button == SDL_BUTTON_LEFT) {
+                if (secondOfDouble) {
+                    m.type = MessageType::LButtonDblClk;
+                    return true;
+                }
                 StartDrag(w);
                 m.type = MessageType::LButtonDown;
                 return true;
             }
             if (e.button.button == SDL_BUTTON_RIGHT) {
-                m.type = MessageType::RButtonDown;
+                m.type = secondOfDouble ? MessageType::RButtonDblClk : MessageType::RButtonDown;
                 return true;
             }
             return false;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
             w.dragging = false;
@@ -91,9 +123,13 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
 
 }  // namespace
 
+bool TranslateEvent(PlatformWindow& window, const SDL_Event& event, WindowMessage& message) {
+    return Translate(window, event, message);
+}
+
 bool InitVideo(std::string& message) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window refuses to be closed, but Ctrl+C in a terminal still ends the program.
+    // The window refuses to be closed; SIGTERM and SIGINT are the player's own (quit_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -153,7 +189,7 @@ bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         m = WindowMessage{};
-        if (Translate(w, e, m)) return true;
+        if (TranslateEvent(w, e, m)) return true;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "platform/window/window_message.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 struct PlatformWindow {
     SDL_Window* window = nullptr;
@@ -39,6 +40,9 @@ ScreenArea FullScreenArea();
 // Takes the next waiting message, if any. Drags move the window and produce
 // Moving messages.
 bool PeekWindowMessage(PlatformWindow& window, WindowMessage& message);
+
+// Turns one SDL event into a window message; false for events the window ignores.
+bool TranslateEvent(PlatformWindow& window, const SDL_Event& event, WindowMessage& message);
 
 uint32_t TickCount();
 void SleepMilliseconds(int ms);

@@ -8,13 +8,19 @@
 
 #include "platform/audio/module_player.h"
 #include "tests/audio/audio_test_util.h"
+#include "tests/temp_directory.h"
 
 using namespace audiotest;
 
 namespace {
 
+const TempDirectory& Scratch() {
+    static TempDirectory dir("module_player");
+    return dir;
+}
+
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::string path = testing::TempDir() + name;
+    std::string path = Scratch().Slash() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return path;
 }
@@ -89,7 +95,7 @@ TEST_F(ModulePlayerTest, UnloadableFilesGiveHandleZeroAndCallsOnItFailQuietly) {
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 11);
     EXPECT_EQ(LoadModule(player, WriteTemp("junk.it", junk)), 0u);
     EXPECT_EQ(LoadModule(player, WriteTemp("empty.it", {})), 0u);
-    EXPECT_EQ(LoadModule(player, testing::TempDir() + "no such file.it"), 0u);
+    EXPECT_EQ(LoadModule(player, Scratch().Slash() + "no such file.it"), 0u);
     for (MusicHandle h : {0u, 12345u}) {
         EXPECT_FALSE(SetReverb(player, h, 0.0f, -16.0f, 1600.0f, 0.25f));
         EXPECT_FALSE(Play(player, h, true));
@@ -124,6 +130,43 @@ TEST(ModulePlayerFallback, UnusableDriverFallsBackToSilentOutput) {
     EXPECT_TRUE(WaitUntilInactive(player, h));  // silent output still runs in real time
     ShutdownModulePlayer(player);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(ModulePlayerNoOutput, AModuleStillEndsAfterItsDurationWhenNoOutputOpens) {
+    ModulePlayer player;  // never initialised: no device, not even the silent one
+    MusicHandle h = LoadModule(player, ShortModule());
+    ASSERT_NE(h, 0u);
+    EXPECT_TRUE(Play(player, h, true));
+    EXPECT_EQ(IsActive(player, h), kActivePlaying);
+    EXPECT_TRUE(Pause(player, h));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // longer than the module
+    EXPECT_EQ(IsActive(player, h), kActivePaused);
+    EXPECT_TRUE(Play(player, h, false));
+    EXPECT_EQ(IsActive(player, h), kActivePlaying);
+    EXPECT_TRUE(WaitUntilInactive(player, h));
+    EXPECT_TRUE(Play(player, h, true));  // a restart plays the whole length again
+    EXPECT_EQ(IsActive(player, h), kActivePlaying);
+    EXPECT_TRUE(WaitUntilInactive(player, h));
+}
+
+TEST_F(ModulePlayerTest, AFileThatDoesNotLoadIsNamedOnceOnStderrWithTheReason) {
+    std::vector<uint8_t> junk(1000, 0x41);
+    const std::string junkPath = WriteTemp("named junk.it", junk);
+    const std::string missing = Scratch().Slash() + "absent.it";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadModule(player, junkPath), 0u);
+    EXPECT_EQ(LoadModule(player, junkPath), 0u);
+    EXPECT_EQ(LoadModule(player, missing), 0u);
+    EXPECT_EQ(LoadModule(player, missing), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(junkPath + ": module not loaded: "), 1u) << said;
+    EXPECT_EQ(count(missing + ": module not loaded: cannot read the file"), 1u) << said;
+    EXPECT_EQ(count("\n"), 2u) << said;  // one line each
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 
 #include "assets/content/layout.h"
+#include "tests/temp_directory.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ std::vector<int> ShippedScenes() {
 
 // Each scene at two times: both pictures have detail, and the track scenes move.
 TEST(ContentScenes, EveryShippedSceneRendersAMovingPicture) {
-    const std::string dir = ::testing::TempDir();
+    const TempDirectory temp("content_scenes");
+    const std::string dir = temp.Slash();
     for (int scene : ShippedScenes()) {
         std::vector<std::vector<unsigned char>> pictures;
         for (int timeMs : {1000, 9000}) {

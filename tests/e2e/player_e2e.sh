@@ -11,6 +11,8 @@ trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 pid=0
 
 fail() { echo "FAIL: $*"; exit 1; }
+# The player's settings and its bus name stay out of the user's session.
+export XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 # The player reads its content from its own directory: give it a private copy.
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/" || fail "content missing in $bin"

@@ -87,6 +87,21 @@ TEST(MeshBuild, ObjectsThatCannotBeBuiltDrawNothing) {
         EXPECT_EQ(mesh.vertexCount, 0) << c.what;
         EXPECT_EQ(mesh.triangleCount, 0) << c.what;
         EXPECT_EQ(b.ctx->clockRate, 256) << c.what;
+
+        // Its grid and modifiers still run: a clock-rate modifier is not lost, and a
+        // cube kind leaves the face counter at 6 as any cube build does.
+        Build withRate(c.kind, c.rows, c.columns);
+        ModifierList& list = withRate.scenes.Slot(2, 0).modifiers;
+        list.count = 1;
+        list.entries[0].type = 63;
+        list.entries[0].p1 = 512;
+        withRate.ctx->cubeFace = 0;
+        withRate.Run();
+        EXPECT_EQ(withRate.ctx->mesh.vertexCount, 0) << c.what;
+        EXPECT_EQ(withRate.ctx->clockRate, 512) << c.what;
+        if (c.kind == Cube) {
+            EXPECT_EQ(withRate.ctx->cubeFace, 6) << c.what;
+        }
     }
 }
 

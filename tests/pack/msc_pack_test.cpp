@@ -37,11 +37,46 @@ protected:
 TEST_F(MscPack, CheckIsCleanForAGoodPackAndNamesTheLineOfABrokenOne) {
     EXPECT_EQ(Run("check '" + pack + "'"), 0) << Output();
     std::string text = Read(pack);
-    text.replace(text.find("tsize=64;"), 9, "tsize=0;");
+    text.replace(text.find("tsize=16;"), 9, "tsize=0;");
     const std::string broken = dir.Write(text, "broken.msc");
     EXPECT_EQ(Run("check '" + broken + "'"), 1);
     EXPECT_NE(Output().find("broken.msc: line "), std::string::npos) << Output();
-    EXPECT_NE(Output().find("texture slot 7: size 0"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("texture slot 9: size 0"), std::string::npos) << Output();
+}
+
+// Geometry problems name the line where the offending value stands; objects that
+// will draw nothing are reported with the vertex count they would need.
+TEST_F(MscPack, CheckNamesTheLineOfGeometryProblemsAndObjectsThatDrawNothing) {
+    auto engine = SampleEngine();
+    SceneTable& s = engine->scenes;
+    s.Object(0, 0).rows = 1;   // a one-row torus: field line 6 of scene 0 is line 10
+    s.Object(0, 1).kind = 40;  // field line 14 of scene 0 is line 18
+    SceneObject& cube = s.Object(2, 0);
+    cube.kind = Cube;
+    cube.rows = cube.columns = 100;  // scene 2's field line 6 is line 64
+    const std::string path = dir.Write(WriteOrDie(*engine), "geometry.msc");
+    EXPECT_EQ(Run("check '" + path + "'"), 1);
+    const std::string out = Output();
+    for (const std::string& expected :
+         {path + ": line 10: geometry block: scene 0 object 0: a torus with one row draws nothing",
+          path + ": line 18: geometry block: scene 0 object 1: kind 40 names no object kind",
+          path + ": line 64: geometry block: scene 2 object 0: its 100 x 100 cube grid draws nothing: it needs "
+                 "360000 vertices, more than the 327680 the mesh buffer holds"})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+}
+
+TEST_F(MscPack, UsageErrorsExitWithTwo) {
+    const std::vector<std::string> usages = {"check",
+                                             "info",
+                                             "mesh '" + pack + "' --scene 0",
+                                             "mesh '" + pack + "' --scene 99 --object 0 -o x",
+                                             "render '" + pack + "'",
+                                             "texture '" + pack + "' --slot 300 -o x.png",
+                                             "texture",
+                                             "music",
+                                             "no-such-command"};
+    for (const std::string& args : usages)
+        EXPECT_EQ(Run(args), 2) << "msc " << args << "\n" << Output();
 }
 
 TEST_F(MscPack, InfoSummarisesScenes) {

@@ -68,6 +68,22 @@ TEST(PackEdges, EntryWithoutProgramSetsHeaderOnly) {
     EXPECT_EQ(c->entryLine[249], LineNumberAt(text, EntryStart(text, 249)));
 }
 
+// An entry without stages builds nothing, so a size of 0 or below is accepted and
+// leaves the slot without a texture; sizes past 1024 stay refused (pack_broken_test).
+TEST(PackEdges, EntryWithoutStagesAcceptsASizeOfZeroOrBelow) {
+    for (const char* size : {"tsize=0;", "tsize=-3;", "tsize=-70000;"}) {
+        std::string text = WriteOrDie(*SampleEngine());
+        text.replace(text.find("tsize=64;"), 9, size);  // slot 7, no stages
+        PackDir dir("stageless");
+        auto engine = SampleEngine();
+        std::string error;
+        ASSERT_TRUE(LoadForTest(dir.Write(text), dir.Directory(), *engine, error)) << size << ": " << error;
+        EXPECT_LE(engine->textures.slots[7].size, 0) << size;
+        EXPECT_TRUE(engine->textures.slots[7].pixels.empty()) << size;
+        EXPECT_EQ(engine->textures.slots[7].programLength, 1) << size;
+    }
+}
+
 TEST(PackEdges, CommandNameHoldingEndDoesNotCutTheEntry) {
     auto e = SampleEngine();
     const std::string text = WriteOrDie(*e);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/temp_directory.h"
+
 #include "content/pack_loader.h"
 #include "content/pack_writer.h"
 #include "render/engine_state.h"
@@ -127,10 +129,10 @@ inline std::string WriteOrDie(const EngineState& engine, const PackWriteOptions&
 
 // A directory with a font file, for packs written beside it.
 struct PackDir {
+    TempDirectory temp;
     std::filesystem::path dir;
-    explicit PackDir(const std::string& name, const std::string& fontName = "micra.wbmp") {
-        dir = std::filesystem::path(testing::TempDir()) / ("pack_" + name);
-        std::filesystem::create_directories(dir);
+    explicit PackDir(const std::string& name, const std::string& fontName = "micra.wbmp") : temp("pack_" + name) {
+        dir = temp.path;
         std::ofstream font(dir / fontName, std::ios::binary);
         for (int i = 0; i < 1285; ++i) font.put(static_cast<char>(i * 13));
     }

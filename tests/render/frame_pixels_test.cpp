@@ -99,6 +99,36 @@ TEST_F(FramePixels, UnlitTexturedFlatShowsItsTexture) {
     EXPECT_TRUE(NearRgb(Pixel(320, 100), 0x787878, 0));
 }
 
+// A target resized by a tool draws the same frame at its own size; back at
+// 640 x 480 the frame is exactly what it was before.
+TEST_F(FramePixels, ResizedTargetDrawsTheFrameAtItsSize) {
+    const uint32_t colors[2][2] = {{0xFFC03010, 0xFF20A040}, {0xFF3050E0, 0xFFF0F0F0}};
+    MakeQuadrantTexture(colors);
+    AddTexturedFlat();
+    RenderFrame(*device, *engine, hooks);
+    std::vector<uint32_t> before;
+    device->ReadRenderTarget(before);
+    ASSERT_EQ(before.size(), 640u * 480u);
+
+    ASSERT_TRUE(device->SetTargetSize(1280, 960));
+    EXPECT_EQ(device->TargetWidth(), 1280);
+    EXPECT_EQ(device->TargetHeight(), 960);
+    RenderFrame(*device, *engine, hooks);
+    std::vector<uint32_t> large;
+    device->ReadRenderTarget(large);
+    ASSERT_EQ(large.size(), 1280u * 960u);
+    const struct { int x, y; uint32_t color; } samples[] = {
+        {560, 400, colors[0][0]}, {720, 400, colors[0][1]}, {560, 560, colors[1][0]},
+        {720, 560, colors[1][1]}, {400, 400, 0x787878},     {640, 200, 0x787878},
+    };
+    for (const auto& p : samples) EXPECT_TRUE(NearRgb(large[p.y * 1280 + p.x], p.color)) << p.x << "," << p.y;
+
+    ASSERT_TRUE(device->SetTargetSize(640, 480));
+    RenderFrame(*device, *engine, hooks);
+    device->ReadRenderTarget(pixels);
+    EXPECT_EQ(pixels, before);
+}
+
 // The grab holds the picture bottom row first: the top of the screen is the
 // last row of the buffer.
 TEST_F(FramePixels, GrabIsStoredBottomRowFirst) {

@@ -3,8 +3,6 @@
 // calls and warnings, and the same state left behind.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "resources/embedded_images.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
+#include "tests/temp_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +87,6 @@ void ExpectSameBuild(const LoadResult& a, const LoadResult& b) {
     EXPECT_EQ(x.work.font, &x.font);
     EXPECT_EQ(y.work.font, &y.font);
     EXPECT_EQ(a.engine->random.state, b.engine->random.state);
-    EXPECT_EQ(a.engine->random.uses, b.engine->random.uses);
     EXPECT_EQ(x.random.state, y.random.state);
 }
 
@@ -102,19 +100,6 @@ TEST(TextureBuild, ShippedPackIsTheSameOnEveryThreadCount) {
         ExpectSameBuild(reference, Load(kBin + "data.msc", kBin, setup));
     }
 }
-
-// A fresh directory of its own, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "texture_build_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 void AddStage(Texture& slot, const char* command, std::initializer_list<int> params) {
     TextureCommand& c = slot.program[slot.programLength++];
@@ -169,7 +154,7 @@ std::string WriteMixedPack(const fs::path& dir, bool lastFails) {
 TEST(TextureBuild, FailingSlotsAreReportedInSlotOrderAndTheRestIsTheSame) {
     for (bool lastFails : {false, true}) {
         SCOPED_TRACE(lastFails ? "the last slot fails" : "a slot in the middle fails");
-        TempDir dir;
+        TempDirectory dir("texture-build");
         ASSERT_FALSE(dir.path.empty());
         const std::string pack = WriteMixedPack(dir.path, lastFails);
         const std::string fonts = dir.path.string() + "/";

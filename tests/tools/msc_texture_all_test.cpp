@@ -3,28 +3,20 @@
 // offscreen device) gives the same slots; bad options are refused.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/temp_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "msc_texture_all_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
+struct ScratchDir : TempDirectory {
+    ScratchDir() : TempDirectory("msc-texture-all") {}
     std::string Read(const std::string& name) const {
         std::ifstream f(path / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});

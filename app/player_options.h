@@ -1,0 +1,16 @@
+#pragma once
+// The player's command line: --fps N, --help, --version. Without options the
+// player paces its frames to the display.
+#include <string>
+#include <vector>
+
+struct PlayerOptions {
+    int framesPerSecond = -1;  // -1: the display's refresh rate; 0: back to back
+};
+
+enum class OptionsResult { Run, Exit, Usage };
+
+// Run: start the player with `options`. Exit: `text` is the help or version, for
+// stdout, exit code 0. Usage: `text` says what is wrong, for stderr, exit code 2.
+OptionsResult ParsePlayerOptions(const std::vector<std::string>& args, const std::string& program,
+                                 PlayerOptions& options, std::string& text);

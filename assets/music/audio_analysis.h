@@ -1,0 +1,42 @@
+#pragma once
+// Features of rendered audio: what a listener hears of a track's tempo, loudness, brightness,
+// rhythm and form, measured from the samples alone (a short-time Fourier transform), and a
+// distance between two tracks' features. Pure C++.
+#include <complex>
+#include <vector>
+
+namespace music {
+
+struct SoundBoundary {
+    double seconds = 0.0;   // where the sound changes
+    double strength = 0.0;  // how much (distance in dB between the spectra before and after)
+};
+
+struct AudioFeatures {
+    double seconds = 0.0;
+    double tempoBpm = 0.0;        // strongest beat period, 60..200 BPM
+    double loudnessDb = -120.0;   // RMS of the whole track, dBFS
+    double loudnessLowDb = -120;  // 10th percentile of the per-second RMS
+    double loudnessHighDb = -120; // 95th percentile of the per-second RMS
+    double centroidMeanHz = 0.0;  // spectral centroid, mean over the audible seconds
+    double centroidLowHz = 0.0;   // 10th percentile of the per-second centroid
+    double centroidHighHz = 0.0;  // 90th percentile
+    double onsetsPerSecond = 0.0;
+    std::vector<SoundBoundary> boundaries;  // in time order
+    std::vector<double> bandShape;          // mean level per band, dB relative to the mean over bands
+    std::vector<double> contour;            // loudness over the track's length, dB relative to its RMS
+    std::vector<double> rhythm;             // onset autocorrelation at log-spaced lags 0.1..3 s
+    std::vector<double> perSecondDb;        // RMS of each whole second
+};
+
+// In-place radix-2 FFT; x.size() must be a power of two.
+void Fft(std::vector<std::complex<double>>& x);
+
+// `samples` is interleaved stereo.
+AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate);
+
+// Distance between two tracks: each feature group scaled so that a clearly audible
+// difference counts about one, groups added in quadrature.
+double FeatureDistance(const AudioFeatures& a, const AudioFeatures& b);
+
+}  // namespace music

@@ -1,0 +1,43 @@
+#pragma once
+// What "msc view" shows and how its keys move it, apart from the window: the
+// clock, the scene and slot stepping, the text of the overlay and the title.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/scene.h"
+#include "texture/texture_slots.h"
+
+// The view's own animation clock in milliseconds of the tick count.
+struct ViewClock {
+    double ms = 0;
+    bool paused = false;
+};
+
+// Moves a running clock on by the wall time passed.
+void AdvanceClock(ViewClock& clock, double elapsedMs);
+// Left / Right: one second, with Shift a tenth; never below 0.
+void ScrubClock(ViewClock& clock, int direction, bool fine);
+uint32_t ClockTick(const ViewClock& clock);
+
+// The next scene after `from` (step +1) or before it (step -1), wrapping, that
+// has objects; `from` itself when no other has; -1 when none has.
+int StepScene(const SceneTable& scenes, int from, int step);
+// The next built slot (one with a program and its image) in the same way; -1 when none is built.
+int StepSlot(const TextureState& textures, int from, int step);
+bool SlotIsBuilt(const Texture& slot);
+
+// The first line of a message.
+std::string FirstLine(const std::string& text);
+
+// Lines of text drawn with the pack's 16 x 16 font (capitals, digits and
+// "!?.,"; lower case is shown in capitals, anything else as a space) in white
+// on a translucent black box: A8R8G8B8 words, row 0 the top row.
+struct TextImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& lines);
+
+// A slot's image as A8R8G8B8 words, opaque (the alpha channel is not shown).
+std::vector<uint32_t> OpaqueSlotImage(const Texture& slot);
