@@ -79,7 +79,7 @@ void BM_ReadAndCommit(benchmark::State& state) {
 BENCHMARK(BM_ReadAndCommit)->Unit(benchmark::kMillisecond);
 
 // About 30 KB: one scene of four objects, 250 entries without programs but
-// two, default materials and cameras.
+// two, default materials and cameras, no timeline.
 std::string SmallPack() {
     auto e = std::make_unique<EngineState>();
     InitTextureSlots(e->textures);
@@ -97,8 +97,10 @@ std::string SmallPack() {
         slot.program[1].command = FindCommandByName("Plasm");
         slot.program[2].command = FindCommandByName("Blur");
     }
+    PackWriteOptions options;
+    options.withTimeline = false;
     std::string out, error;
-    if (!WritePack(*e, PackWriteOptions{}, out, error)) out = error;
+    if (!WritePack(*e, options, out, error)) out = error;
     return out;
 }
 
