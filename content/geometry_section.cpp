@@ -52,13 +52,13 @@ void ReadFieldLine(std::string_view text, size_t& pos, int line, SceneObject* ob
     }
 }
 
-bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
+bool ReadObjectBlock(std::string_view text, size_t& pos, StagedScenes& scenes, int scene, PackError& error) {
     const size_t at = SkipSpace(text, pos);
     const int n = ReadListValue(text, pos);
     if (n < 0 || n > 255)
         return Fail(text, at, "scene " + std::to_string(scene) + " has " + std::to_string(n) +
                                   " objects (0 to 255 allowed)", error);
-    scenes.objectCount[scene] = static_cast<uint8_t>(n);
+    scenes.Declare(scene, n);
     SceneObject objects[kObjectSlots];
     for (int k = 0; k < n; ++k) objects[k] = scenes.Object(scene, k);
     // 21 field lines, then the controlObject and linkMode lines.
@@ -67,7 +67,7 @@ bool ReadObjectBlock(std::string_view text, size_t& pos, SceneTable& scenes, int
     return true;
 }
 
-bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
+bool ReadModifierLines(std::string_view text, size_t& pos, StagedScenes& scenes, int scene, PackError& error) {
     for (int k = 0; k < scenes.objectCount[scene]; ++k) {
         const size_t at = SkipSpace(text, pos);
         const int m = ReadListValue(text, pos);
@@ -89,7 +89,7 @@ bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, i
     return true;
 }
 
-void ReadCloneLines(std::string_view text, size_t pos, SceneTable& scenes) {
+void ReadCloneLines(std::string_view text, size_t pos, StagedScenes& scenes) {
     for (int s = 0; s < scenes.sceneCount; ++s) {
         for (int k = 0; k < scenes.objectCount[s]; ++k) {
             CloneSpec& c = scenes.Slot(s, k).clone;
@@ -105,7 +105,8 @@ void ReadCloneLines(std::string_view text, size_t pos, SceneTable& scenes) {
 
 bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, PackContent& content,
                          PackError& error) {
-    SceneTable& scenes = content.scenes;
+    StagedScenes& scenes = content.scenes;
+    scenes.Reset();
     const size_t at = SkipSpace(text, pos);
     const int sceneCount = ReadListValue(text, pos);
     if (sceneCount < 1 || sceneCount > kSceneCount)

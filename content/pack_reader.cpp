@@ -33,10 +33,10 @@ bool ReadFontLine(std::string_view text, size_t& pos, PackContent& content, Pack
 }  // namespace
 
 void StartPackContent(const EngineState& engine, PackContent& content) {
-    CopySceneTable(engine.scenes, content.scenes);
+    content.scenes.base = &engine.scenes;
+    content.scenes.Reset();
     content.materials = engine.materials;
     content.cameras = engine.cameras;
-    content.timeline = engine.timeline;
 }
 
 bool ReadPackText(std::string_view text, PackContent& content, PackError& error) {
