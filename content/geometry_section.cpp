@@ -63,7 +63,7 @@ bool ReadObjectBlock(std::string_view text, size_t& pos, StagedScenes& scenes, i
     for (int k = 0; k < n; ++k) objects[k] = scenes.Object(scene, k);
     // 21 field lines, then the controlObject and linkMode lines.
     for (int line = 1; line <= 23; ++line) ReadFieldLine(text, pos, line, objects, n);
-    for (int k = 0; k < n; ++k) scenes.Object(scene, k) = objects[k];
+    for (int k = 0; k < n; ++k) scenes.Staged(scene, k).object = objects[k];
     return true;
 }
 
@@ -74,7 +74,7 @@ bool ReadModifierLines(std::string_view text, size_t& pos, StagedScenes& scenes,
         if (m < 0 || m > kModifierSlots)
             return Fail(text, at, "object " + std::to_string(k) + " of scene " + std::to_string(scene) + " has " +
                                       std::to_string(m) + " modifiers (0 to 64 allowed)", error);
-        ModifierList& list = scenes.Slot(scene, k).modifiers;
+        ModifierList& list = scenes.Staged(scene, k).modifiers;
         list.count = static_cast<uint8_t>(m);
         for (int i = 0; i < m; ++i) {
             Modifier& e = list.entries[i];
@@ -92,7 +92,7 @@ bool ReadModifierLines(std::string_view text, size_t& pos, StagedScenes& scenes,
 void ReadCloneLines(std::string_view text, size_t pos, StagedScenes& scenes) {
     for (int s = 0; s < scenes.sceneCount; ++s) {
         for (int k = 0; k < scenes.objectCount[s]; ++k) {
-            CloneSpec& c = scenes.Slot(s, k).clone;
+            CloneSpec& c = scenes.Staged(s, k).clone;
             c.count = Low8(ReadListValue(text, pos));
             c.type = Low8(ReadListValue(text, pos));
             c.c1 = Low16(static_cast<uint32_t>(ReadListValue(text, pos)));

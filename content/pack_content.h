@@ -54,10 +54,10 @@ struct StagedScenes {
     bool IsStaged(int scene, int object) const {
         return scene < declaredScenes && object < objectCount[scene];
     }
-    // A staged slot; undeclared slots read the base's.
-    ObjectSlot& Slot(int scene, int object) { return staged[firstStaged[scene] + object]; }
+    // The slot of a declared object, to be written (IsStaged must hold).
+    ObjectSlot& Staged(int scene, int object) { return staged[firstStaged[scene] + object]; }
+    // Any slot: a staged one, else the base's.
     const ObjectSlot& Slot(int scene, int object) const;
-    SceneObject& Object(int scene, int object) { return Slot(scene, object).object; }
     const SceneObject& Object(int scene, int object) const { return Slot(scene, object).object; }
 };
 
