@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libepoxy-dev libegl-dev libgl-dev
           libgl1-mesa-dri libstb-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+packages+=(clang libclang-rt-14-dev)  # fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
