@@ -24,7 +24,7 @@ if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
 fi
 # Each fuzz target for 60 s on its seeds (clang, libFuzzer, ASan/UBSan; leaks excluded).
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  step "fuzz targets, 60 s each" bash -c 'for t in pack program frame records; do bash scripts/fuzz.sh "$t" 1 || exit 1; done'
+  FUZZ_JOBS=$jobs step "fuzz targets, 60 s each" bash -c 'for t in pack program frame records; do bash scripts/fuzz.sh "$t" 1 || exit 1; done'
 fi
 
 echo
