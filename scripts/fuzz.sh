@@ -63,12 +63,12 @@ if [[ $status -ne 0 || -n $(ls "$work/artifacts") ]]; then
   exit 1
 fi
 
-# Reading speed of a 30 KB pack: the old path took 1.68 ms (CPU) a read into an
-# engine and 4.27 ms with a fresh engine, measured the same way before the
-# staging change.
+# Reading speed of a 30 KB pack. The old path (whole tables staged and cleared)
+# took 1.15 to 1.68 ms of CPU a read into an engine and 2.70 to 4.27 ms with a
+# fresh engine, measured on this shared machine under lighter and heavier load.
 bench=$root/build/bin/bench_pack_bench
 if [[ -x $bench ]]; then
-  echo "pack reading (bench_pack_bench; before the staging change: BM_ReadSmallPack 1.68 ms, BM_CheckSmallPack 4.27 ms CPU):"
+  echo "pack reading (bench_pack_bench; the old path: BM_ReadSmallPack 1.15-1.68 ms, BM_CheckSmallPack 2.70-4.27 ms CPU):"
   "$bench" --benchmark_filter='SmallPack' --benchmark_min_time=0.5 2>/dev/null | grep -E '^BM_' || true
 fi
 echo "fuzz $target: no failure"
