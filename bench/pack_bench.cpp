@@ -1,5 +1,6 @@
 // Pack reading speed: the text of a generated pack near the 1,000,000-byte
-// read limit, parsed into staging tables (no texture build).
+// read limit, parsed into staging tables (no texture build), and a small pack
+// of about 30 KB read as msc check reads it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,5 +77,65 @@ void BM_ReadAndCommit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadAndCommit)->Unit(benchmark::kMillisecond);
+
+// About 30 KB: one scene of four objects, 250 entries without programs but
+// two, default materials and cameras, no timeline.
+std::string SmallPack() {
+    auto e = std::make_unique<EngineState>();
+    InitTextureSlots(e->textures);
+    SceneTable& s = e->scenes;
+    s.sceneCount = 1;
+    s.objectCount[0] = 4;
+    for (int k = 0; k < 4; ++k) {
+        s.Object(0, k).kind = static_cast<uint8_t>(k * 4);
+        s.Slot(0, k).modifiers.count = 1;
+        s.Slot(0, k).modifiers.entries[0] = Modifier{int16_t(k), -64, 3, 320, -45, 7};
+    }
+    for (int t = 0; t < 2; ++t) {
+        Texture& slot = e->textures.slots[t];
+        slot.programLength = 3;
+        slot.program[1].command = FindCommandByName("Plasm");
+        slot.program[2].command = FindCommandByName("Blur");
+    }
+    PackWriteOptions options;
+    options.withTimeline = false;
+    std::string out, error;
+    if (!WritePack(*e, options, out, error)) out = error;
+    return out;
+}
+
+// The reading path of msc check without the file: a fresh engine, staging,
+// reading and the commit.
+void BM_CheckSmallPack(benchmark::State& state) {
+    const std::string text = SmallPack();
+    for (auto _ : state) {
+        auto engine = std::make_unique<EngineState>();
+        InitTextureSlots(engine->textures);
+        auto content = std::make_unique<PackContent>();
+        StartPackContent(*engine, *content);
+        PackError error;
+        benchmark::DoNotOptimize(ReadPackText(text, *content, error));
+        CommitPack(*content, engine->textures.font, *engine);
+    }
+    state.counters["pack_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_CheckSmallPack)->Unit(benchmark::kMillisecond);
+
+// Reading a small pack again and again into one engine, as the fuzz target
+// and a player that reloads its pack do.
+void BM_ReadSmallPack(benchmark::State& state) {
+    const std::string text = SmallPack();
+    auto engine = std::make_unique<EngineState>();
+    InitTextureSlots(engine->textures);
+    for (auto _ : state) {
+        auto content = std::make_unique<PackContent>();
+        StartPackContent(*engine, *content);
+        PackError error;
+        benchmark::DoNotOptimize(ReadPackText(text, *content, error));
+        CommitPack(*content, engine->textures.font, *engine);
+    }
+    state.counters["pack_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadSmallPack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,13 +53,13 @@ void ReadFieldLine(std::string_view text, size_t& pos, int line, SceneObject* ob
 }
 
 bool ReadObjectBlock(std::string_view text, size_t& pos, PackContent& content, int scene, PackError& error) {
-    SceneTable& scenes = content.scenes;
+    StagedScenes& scenes = content.scenes;
     const size_t at = SkipSpace(text, pos);
     const int n = ReadListValue(text, pos);
     if (n < 0 || n > 255)
         return Fail(text, at, "scene " + std::to_string(scene) + " has " + std::to_string(n) +
                                   " objects (0 to 255 allowed)", error);
-    scenes.objectCount[scene] = static_cast<uint8_t>(n);
+    scenes.Declare(scene, n);
     SceneObject objects[kObjectSlots];
     for (int k = 0; k < n; ++k) objects[k] = scenes.Object(scene, k);
     // 21 field lines, then the controlObject and linkMode lines.
@@ -69,18 +69,18 @@ bool ReadObjectBlock(std::string_view text, size_t& pos, PackContent& content, i
         fieldAt[line] = static_cast<uint32_t>(SkipSpace(text, pos));
         ReadFieldLine(text, pos, line, objects, n);
     }
-    for (int k = 0; k < n; ++k) scenes.Object(scene, k) = objects[k];
+    for (int k = 0; k < n; ++k) scenes.Staged(scene, k).object = objects[k];
     return true;
 }
 
-bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, int scene, PackError& error) {
+bool ReadModifierLines(std::string_view text, size_t& pos, StagedScenes& scenes, int scene, PackError& error) {
     for (int k = 0; k < scenes.objectCount[scene]; ++k) {
         const size_t at = SkipSpace(text, pos);
         const int m = ReadListValue(text, pos);
         if (m < 0 || m > kModifierSlots)
             return Fail(text, at, "object " + std::to_string(k) + " of scene " + std::to_string(scene) + " has " +
                                       std::to_string(m) + " modifiers (0 to 64 allowed)", error);
-        ModifierList& list = scenes.Slot(scene, k).modifiers;
+        ModifierList& list = scenes.Staged(scene, k).modifiers;
         list.count = static_cast<uint8_t>(m);
         for (int i = 0; i < m; ++i) {
             Modifier& e = list.entries[i];
@@ -96,11 +96,11 @@ bool ReadModifierLines(std::string_view text, size_t& pos, SceneTable& scenes, i
 }
 
 void ReadCloneLines(std::string_view text, size_t pos, PackContent& content) {
-    SceneTable& scenes = content.scenes;
+    StagedScenes& scenes = content.scenes;
     for (int s = 0; s < scenes.sceneCount; ++s) {
         for (int k = 0; k < scenes.objectCount[s]; ++k) {
             content.cloneAt.push_back(static_cast<uint32_t>(SkipSpace(text, pos)));
-            CloneSpec& c = scenes.Slot(s, k).clone;
+            CloneSpec& c = scenes.Staged(s, k).clone;
             c.count = Low8(ReadListValue(text, pos));
             c.type = Low8(ReadListValue(text, pos));
             c.c1 = Low16(static_cast<uint32_t>(ReadListValue(text, pos)));
@@ -113,7 +113,8 @@ void ReadCloneLines(std::string_view text, size_t pos, PackContent& content) {
 
 bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, PackContent& content,
                          PackError& error) {
-    SceneTable& scenes = content.scenes;
+    StagedScenes& scenes = content.scenes;
+    scenes.Reset();
     content.fieldAt.clear();
     content.cloneAt.clear();
     const size_t at = SkipSpace(text, pos);

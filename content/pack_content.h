@@ -32,12 +32,55 @@ struct PackProblem {
     std::string message;
 };
 
+// The scenes a pack declares: the counts, and one staged slot for each object
+// within a declared scene's count, started as a copy of the engine's slot (so
+// modifier entries past the pack's count and clone records of a pack without
+// clone data keep their values). Everything else is read from `base`, the
+// engine's table, which the commit leaves alone. Staging costs what the pack
+// declares, not the 64 x 256 slots of the table.
+struct StagedScenes {
+    const SceneTable* base = nullptr;
+    uint8_t sceneCount = 1;
+    uint8_t currentScene = 0;
+    std::array<uint8_t, kSceneCount> objectCount{};
+    std::array<int, kSceneCount> firstStaged{};  // index in `staged` of each declared scene's object 0
+    int declaredScenes = 0;                      // scenes 0..declaredScenes-1 have staged slots
+    std::vector<ObjectSlot> staged;
+
+    // Forgets what an earlier read staged; the counts start as the base's.
+    void Reset();
+    // Stages objects 0..count-1 of `scene`, the next scene in order.
+    void Declare(int scene, int count);
+    bool IsStaged(int scene, int object) const {
+        return scene < declaredScenes && object < objectCount[scene];
+    }
+    // The slot of a declared object, to be written (IsStaged must hold).
+    ObjectSlot& Staged(int scene, int object) { return staged[firstStaged[scene] + object]; }
+    // Any slot: a staged one, else the base's.
+    const ObjectSlot& Slot(int scene, int object) const;
+    const SceneObject& Object(int scene, int object) const { return Slot(scene, object).object; }
+};
+
+// One texture entry as read: the header and stage records 1..programLength-1
+// (record 0 is unused, as in a slot).
+struct StagedTexture {
+    int32_t type = TextureNormal;
+    int32_t size = 0;
+    char name[100] = {};
+    int32_t programLength = 1;
+    std::vector<TextureCommand> program;
+};
+
+struct StagedTextures {
+    std::array<StagedTexture, kPackTextures> slots{};
+};
+
 struct PackContent {
     std::string fontName;
-    SceneTable scenes;  // starts as a copy of the engine's: what the pack leaves alone stays
-    MaterialTable materials;
+    StagedScenes scenes;
+    MaterialTable materials;  // starts as a copy of the engine's: what the pack leaves alone stays
     CameraState cameras;
-    std::unique_ptr<TextureState> textures = std::make_unique<TextureState>();  // slots 0..249 as read
+    std::unique_ptr<StagedTextures> textures = std::make_unique<StagedTextures>();  // slots 0..249 as read
     std::array<bool, kPackTextures> hasProgram{};
     std::array<int, kPackTextures> entryLine{};  // line of each texture entry
     bool hasClones = false;
@@ -47,12 +90,16 @@ struct PackContent {
     std::vector<std::array<uint32_t, 24>> fieldAt;
     std::vector<uint32_t> cloneAt;
     bool hasTimeline = false;
-    TimelineTable timeline;
+    TimelineTable timeline;  // read only when hasTimeline
     std::vector<PackProblem> problems;
 };
 
 // Copies every count and object slot of `from` into `to`.
 void CopySceneTable(const SceneTable& from, SceneTable& to);
+
+// Writes the staged counts and slots into `to` (the table the staging was
+// started from); slots the pack does not declare are left as they are.
+void CommitStagedScenes(const StagedScenes& from, SceneTable& to);
 
 // Error text for a file: "PATH: line N: PART: MESSAGE".
 std::string FormatPackError(const std::string& path, const PackError& error);

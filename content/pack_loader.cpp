@@ -20,7 +20,7 @@ void SelectSlot(TextureState& state, int slot) {
     state.stageCount = state.slots[slot].programLength;
 }
 
-void CommitTexture(const Texture& from, bool hasProgram, int slot, TextureState& state) {
+void CommitTexture(const StagedTexture& from, bool hasProgram, int slot, TextureState& state) {
     Texture& to = state.slots[slot];
     to.type = from.type;
     to.size = from.size;
@@ -28,11 +28,10 @@ void CommitTexture(const Texture& from, bool hasProgram, int slot, TextureState&
     to.programLength = hasProgram ? from.programLength : 1;
     if (hasProgram) std::copy(from.program.begin() + 1, from.program.begin() + from.programLength, to.program.begin() + 1);
     if (to.type != TextureNormal && to.type != TextureRenderTarget) return;
-    // A recreated texture starts empty; a size outside 1..1024 creates none.
-    if (to.size >= 1 && to.size <= kMaxTextureSize)
-        to.pixels.assign(static_cast<size_t>(to.size) * to.size * 4, 0);
-    else
-        to.pixels.clear();
+    // A recreated texture starts empty. No image reads as all zero bytes to
+    // every reader, so none is allocated until the slot is built.
+    to.pixels.clear();
+    to.pixels.shrink_to_fit();
     if (state.device)
         state.device->CreateTexture(slot, to.size,
                                     to.type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);
@@ -95,9 +94,7 @@ void CommitPack(PackContent& content, const FontBuffer& font, EngineState& engin
     for (int t = 0; t < kPackTextures; ++t) CommitTexture(content.textures->slots[t], content.hasProgram[t], t, textures);
     SelectSlot(textures, 0);
 
-    std::swap(engine.scenes.slots, content.scenes.slots);
-    engine.scenes.sceneCount = content.scenes.sceneCount;
-    engine.scenes.objectCount = content.scenes.objectCount;
+    CommitStagedScenes(content.scenes, engine.scenes);
     engine.scenes.currentScene = 0;
     engine.materials = content.materials;
     engine.materials.currentMaterial = 0;

@@ -33,10 +33,10 @@ bool ReadFontLine(std::string_view text, size_t& pos, PackContent& content, Pack
 }  // namespace
 
 void StartPackContent(const EngineState& engine, PackContent& content) {
-    CopySceneTable(engine.scenes, content.scenes);
+    content.scenes.base = &engine.scenes;
+    content.scenes.Reset();
     content.materials = engine.materials;
     content.cameras = engine.cameras;
-    content.timeline = engine.timeline;
 }
 
 bool ReadPackText(std::string_view text, PackContent& content, PackError& error) {
@@ -54,9 +54,10 @@ bool ReadPackText(std::string_view text, PackContent& content, PackError& error)
     if (!ReadGeometrySection(text, geometry, materialsKey, content, error)) return false;
 
     pos = materials;
+    MaterialSearches searches;
     for (int m = 0; m < kPackMaterials; ++m) {
         content.materials.currentMaterial = static_cast<uint8_t>(m);
-        ReadMaterialLine(text, pos, content.materials);
+        ReadMaterialLine(text, pos, content.materials, searches);
         const size_t lf = FindFrom(text, pos, "\n");
         pos = lf == kNotFound ? text.size() : lf + 1;
     }

@@ -6,8 +6,10 @@
 
 struct EngineState;
 
-// Prepares staging tables that start as copies of the engine's, so that what a
-// pack does not carry keeps its value once committed.
+// Prepares staging that starts from the engine's tables, so that what a pack
+// does not carry keeps its value once committed: materials and cameras are
+// copied, scenes are staged only as the pack declares them (see StagedScenes),
+// and the timeline only when the pack has one.
 void StartPackContent(const EngineState& engine, PackContent& content);
 
 // Reads font line, geometry, materials, cameras, 250 texture entries and the

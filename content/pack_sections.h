@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/pack_content.h"
+#include "content/pack_text.h"
 
 // From just after the geometry marker line: scene count, the object sub-blocks,
 // the modifier lines and, when the line "clones" stands before `cloneLimit`
@@ -16,7 +17,22 @@ bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, P
 // One material line at `pos` into the material that currentMaterial selects:
 // colour components / 64, power, displacement map and depth, the two stage
 // pairs, then the name after "mname=" up to ";" (cut to 99 characters).
-void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& materials);
+// Each of the 255 lines starts reading at its own line but takes its values and
+// name from wherever the next commas and "mname=" stand, so lines short of
+// values or names would each search on through the rest of the file. A search
+// remembers where it started and what it found: no match stands between the
+// two, so a later search that starts in that range finds the same.
+struct RememberedSearch {
+    size_t from = kNotFound;
+    size_t at = kNotFound;
+};
+struct MaterialSearches {
+    RememberedSearch lineSpace, lineComma;  // for the first value of a line
+    RememberedSearch space;  // `at`: the first character that is not white space
+    RememberedSearch comma;
+    RememberedSearch name;
+};
+void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& materials, MaterialSearches& searches);
 
 // From `pos` (at or before the "camera_" line): camera slots 0..253, then
 // currentCamera = a copy of slot 0.

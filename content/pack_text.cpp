@@ -6,8 +6,9 @@
 
 int ReadListValue(std::string_view text, size_t& pos) {
     const int value = ReadNumber(text, pos);
-    const size_t comma = FindFrom(text, pos, ",");
-    pos = comma == kNotFound ? text.size() : comma + 1;
+    // The comma is usually a few characters on: a plain loop beats a search call.
+    while (pos < text.size() && text[pos] != ',') ++pos;
+    pos = pos < text.size() ? pos + 1 : text.size();
     return value;
 }
 

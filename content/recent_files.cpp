@@ -24,7 +24,8 @@ int32_t ReadInt32(const uint8_t* p) {
 
 RecentFiles ParseRecentFiles(const uint8_t* bytes, size_t length) {
     std::vector<uint8_t> buffer(kRecentFileBytes, 0);
-    std::memcpy(buffer.data(), bytes, std::min<size_t>(length, kRecentFileBytes));
+    // A missing file gives no bytes and perhaps no pointer: copy nothing then.
+    if (length > 0) std::memcpy(buffer.data(), bytes, std::min<size_t>(length, kRecentFileBytes));
     RecentFiles recent;
     for (int slot = 0; slot < kRecentSlots; ++slot) {
         const char* field = reinterpret_cast<const char*>(buffer.data() + slot * kRecentPathBytes);
@@ -43,7 +44,7 @@ RecentFiles ReadRecentFiles(const std::string& exeDirectory) {
 
 WindowScheme ParseWindowScheme(const uint8_t* bytes, size_t length) {
     std::vector<uint8_t> buffer(kSchemeFileBytes, 0);
-    std::memcpy(buffer.data(), bytes, std::min<size_t>(length, kSchemeFileBytes));
+    if (length > 0) std::memcpy(buffer.data(), bytes, std::min<size_t>(length, kSchemeFileBytes));
     WindowScheme scheme;
     for (int r = 0; r < 12; ++r) {
         const uint8_t* p = buffer.data() + r * 16;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "content/pack_sections.h"
@@ -21,7 +22,11 @@ std::string SlotText(int slot) { return "texture slot " + std::to_string(slot); 
 }  // namespace
 
 size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& content, PackError& error) {
-    TextureState& state = *content.textures;
+    // Each entry is read into one scratch slot, then staged with only the
+    // stage records it holds.
+    auto scratch = std::make_unique<Texture>();
+    int textureSize = kDefaultTextureSize;
+    int stageCount = 1;
     // Line numbers counted as reading goes forward.
     size_t countedTo = 0;
     int countedLine = 1;
@@ -41,28 +46,31 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
         countedTo = first;
         const int entryLine = countedLine;
         content.entryLine[t] = entryLine;
-        Texture& slot = state.slots[t];
+        StagedTexture& slot = content.textures->slots[t];
+        const ProgramTarget target{*scratch, t, textureSize, stageCount};
         int size = 0;
-        state.currentTexture = t;
-        state.stageCount = 1;
+        stageCount = 1;
         content.hasProgram[t] = length >= 2;
         if (length >= 2) {
             auto warn = [&](const std::string& message, int stage) {
                 content.problems.push_back({entryLine + 3 + stage, SlotText(t) + ": stage " + std::to_string(stage) +
                                                                        ": " + message});
             };
-            const ProgramReadResult r = ReadTextureProgram(state, entry, pos, warn);
+            const ProgramReadResult r = ReadTextureProgram(target, entry, pos, warn);
             if (!r.ok) return Fail(text, pos, r.error, error);
             if (!r.complete)
                 content.problems.push_back({entryLine, SlotText(t) + ": a stage line runs past the \"end\" line"});
-            slot.programLength = state.stageCount;
-            size = state.textureSize;
+            slot.programLength = stageCount;
         } else {
-            const ProgramReadResult r = ReadTextureHeader(state, entry, pos);
+            const ProgramReadResult r = ReadTextureHeader(target, entry, pos);
             if (!r.ok) return Fail(text, pos, r.error, error);
             slot.programLength = 1;
-            size = state.textureSize;
         }
+        size = textureSize;
+        slot.type = scratch->type;
+        slot.size = scratch->size;
+        std::memcpy(slot.name, scratch->name, sizeof slot.name);
+        slot.program.assign(scratch->program.begin(), scratch->program.begin() + slot.programLength);
         // An entry without stages builds nothing, so a size of 0 or below only leaves the
         // slot without a texture; a size past the limit stays refused either way.
         const bool builds = length >= 2;

@@ -22,6 +22,10 @@ if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   step "sanitizer build" bash -c "cmake -S . -B build-asan -G Ninja -DTESSARAVINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build-asan -j $jobs"
   step "unit tests under ASan/UBSan" ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit --timeout 900
 fi
+# Each fuzz target for 60 s on its seeds (clang, libFuzzer, ASan/UBSan; leaks excluded).
+if [ "${SKIP_FUZZ:-0}" != 1 ]; then
+  FUZZ_JOBS=$jobs step "fuzz targets, 60 s each" bash -c 'for t in pack program frame records; do bash scripts/fuzz.sh "$t" 1 || exit 1; done'
+fi
 
 echo
 echo "=== Summary"

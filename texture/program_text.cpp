@@ -48,18 +48,18 @@ void CopyField(char (&field)[N], std::string_view value) {
     std::memcpy(field, value.data(), std::min(value.size(), N - 1));
 }
 
-void RecreateDeviceTexture(TextureState& state, int type, int size) {
-    if (!state.device || (type != TextureNormal && type != TextureRenderTarget)) return;
+void RecreateDeviceTexture(const ProgramTarget& target, int type, int size) {
+    if (!target.device || (type != TextureNormal && type != TextureRenderTarget)) return;
     if (size < 1 || size > 1024) return;
-    state.device->CreateTexture(state.currentTexture, size,
-                                type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);
+    target.device->CreateTexture(target.slotNumber, size,
+                                 type == TextureRenderTarget ? gfx::USAGE_RenderTarget : gfx::USAGE_Normal);
 }
 
-ProgramReadResult Refuse(TextureState& state, std::string message) {
-    state.stageCount = 1;
+ProgramReadResult Refuse(const ProgramTarget& target, std::string message) {
+    target.stageCount = 1;
     ProgramReadResult r;
     r.ok = false;
-    r.error = "texture slot " + std::to_string(state.currentTexture) + ": " + std::move(message);
+    r.error = "texture slot " + std::to_string(target.slotNumber) + ": " + std::move(message);
     return r;
 }
 
@@ -77,34 +77,48 @@ int ReadNumber(std::string_view text, size_t pos) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+ProgramTarget CurrentProgramTarget(TextureState& state) {
+    return ProgramTarget{state.slots[state.currentTexture], state.currentTexture, state.textureSize, state.stageCount,
+                         state.device};
+}
+
 ProgramReadResult ReadTextureHeader(TextureState& state, std::string_view text, size_t start) {
-    Texture& slot = state.slots[state.currentTexture];
+    return ReadTextureHeader(CurrentProgramTarget(state), text, start);
+}
+
+ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start,
+                                     const ProgramWarning& warn) {
+    return ReadTextureProgram(CurrentProgramTarget(state), text, start, warn);
+}
+
+ProgramReadResult ReadTextureHeader(const ProgramTarget& target, std::string_view text, size_t start) {
+    Texture& slot = target.slot;
     const size_t tsize = start < text.size() ? text.find("tsize=", start) : kNpos;
-    if (tsize == kNpos) return Refuse(state, "program text has no \"tsize=\"");
+    if (tsize == kNpos) return Refuse(target, "program text has no \"tsize=\"");
     const size_t ttype = text.find("ttype=", tsize);
-    if (ttype == kNpos) return Refuse(state, "program text has no \"ttype=\"");
+    if (ttype == kNpos) return Refuse(target, "program text has no \"ttype=\"");
     const size_t tname = text.find("tname=", ttype);
-    if (tname == kNpos) return Refuse(state, "program text has no \"tname=\"");
+    if (tname == kNpos) return Refuse(target, "program text has no \"tname=\"");
     const size_t nameEnd = text.find(';', tname + 6);
-    if (nameEnd == kNpos) return Refuse(state, "program text has no \";\" after \"tname=\"");
+    if (nameEnd == kNpos) return Refuse(target, "program text has no \";\" after \"tname=\"");
 
     const int size = ReadNumber(text, tsize + 6);
     const int type = ReadNumber(text, ttype + 6);
-    state.textureSize = size;
+    target.textureSize = size;
     slot.type = type;
     CopyField(slot.name, text.substr(tname + 6, nameEnd - (tname + 6)));
-    RecreateDeviceTexture(state, type, size);
+    RecreateDeviceTexture(target, type, size);
     slot.size = size;
     ProgramReadResult r;
     r.end = std::min(text.size(), nameEnd + 2);  // past the ";" and the line feed
     return r;
 }
 
-ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start,
+ProgramReadResult ReadTextureProgram(const ProgramTarget& target, std::string_view text, size_t start,
                                      const ProgramWarning& warn) {
-    ProgramReadResult header = ReadTextureHeader(state, text, start);
+    ProgramReadResult header = ReadTextureHeader(target, text, start);
     if (!header.ok) return header;
-    Texture& slot = state.slots[state.currentTexture];
+    Texture& slot = target.slot;
     size_t pos = header.end;
     bool complete = false;
     while (pos < text.size()) {
@@ -115,11 +129,11 @@ ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text,
             complete = true;
             break;
         }
-        if (state.stageCount < 1) return Refuse(state, "stage count below 1 before reading");
-        if (state.stageCount > kMaxStages) return Refuse(state, "program holds more than 254 stages");
-        if (command == kUnknownCommand && warn) warn("unknown command", state.stageCount);
+        if (target.stageCount < 1) return Refuse(target, "stage count below 1 before reading");
+        if (target.stageCount > kMaxStages) return Refuse(target, "program holds more than 254 stages");
+        if (command == kUnknownCommand && warn) warn("unknown command", target.stageCount);
 
-        TextureCommand& record = slot.program[state.stageCount];
+        TextureCommand& record = slot.program[target.stageCount];
         record = TextureCommand{};
         record.command = command;
         pos += nameLength;
@@ -137,7 +151,7 @@ ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text,
             if (close == kNpos) close = text.size();
             CopyField(record.text, text.substr(pos, close - pos));
         }
-        ++state.stageCount;
+        ++target.stageCount;
         pos = PastNext(text, pos, ";") + 1;  // past the ";" and the line feed
     }
     ProgramReadResult r;

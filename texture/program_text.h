@@ -28,10 +28,24 @@ struct ProgramReadResult {
     size_t end = 0;         // position just past the "end" line (or the end of the text)
 };
 
+// What reading one program writes: one slot, the current size and stage count,
+// and the device whose texture is recreated (none while a pack is staged).
+struct ProgramTarget {
+    Texture& slot;
+    int slotNumber = 0;  // for messages and the device texture
+    int& textureSize;
+    int& stageCount;
+    GraphicsDevice* device = nullptr;
+};
+
+// The current texture of `state` as a target.
+ProgramTarget CurrentProgramTarget(TextureState& state);
+
 // Reads the "tsize=", "ttype=" and "tname=" lines alone (an entry without
 // stages): sets textureSize, the slot's type, name and size and recreates the
 // device texture as ReadTextureProgram does; end is the first stage line.
 ProgramReadResult ReadTextureHeader(TextureState& state, std::string_view text, size_t start = 0);
+ProgramReadResult ReadTextureHeader(const ProgramTarget& target, std::string_view text, size_t start = 0);
 
 // Reads one program, starting the search for "tsize=" at `start`, into the
 // current texture: sets textureSize, the slot's type, name and size, recreates
@@ -41,6 +55,8 @@ ProgramReadResult ReadTextureHeader(TextureState& state, std::string_view text, 
 // without the header keys, or with more than 254 stages, is refused: ok is
 // false, the error says why, and the program is left empty (stageCount 1).
 ProgramReadResult ReadTextureProgram(TextureState& state, std::string_view text, size_t start = 0,
+                                     const ProgramWarning& warn = {});
+ProgramReadResult ReadTextureProgram(const ProgramTarget& target, std::string_view text, size_t start = 0,
                                      const ProgramWarning& warn = {});
 
 // Writes slot `slot` (its size, type, name, programLength and stages) in the

@@ -81,19 +81,9 @@ void GeometryProblems(const PackContent& content, const SceneTable& scenes, std:
 
 }  // namespace
 
-int MscCheck(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: msc check PACK\n");
-        return 2;
-    }
-    const std::string& path = args[0];
-    ToolPack pack;
-    std::string error;
-    if (!OpenPackForTool(path, "", pack, error)) {
-        std::printf("%s\n", error.c_str());
-        return 1;
-    }
+std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack) {
     const PackContent& content = *pack.content;
+    std::string error;
     std::vector<std::string> lines;
     for (const PackProblem& p : content.problems)
         lines.push_back(path + (p.line > 0 ? ": line " + std::to_string(p.line) : "") + ": " + p.message);
@@ -112,7 +102,22 @@ int MscCheck(const std::vector<std::string>& args) {
     const LineIndex index(pack.text);
     for (const GeometryProblem& g : geometry)
         lines.push_back(path + ": line " + std::to_string(index.LineOf(g.at)) + ": geometry block: " + g.message);
+    return lines;
+}
 
+int MscCheck(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: msc check PACK\n");
+        return 2;
+    }
+    const std::string& path = args[0];
+    ToolPack pack;
+    std::string error;
+    if (!OpenPackForTool(path, "", pack, error)) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::string> lines = PackCheckLines(path, pack);
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     if (lines.empty()) std::printf("%s: no problems found\n", path.c_str());
     return lines.empty() ? 0 : 1;
