@@ -1,3 +1,19 @@
+#include "texture/catalogue.h"
+#include "texture/fast/fast_filter_kernels.h"
 #include "texture/fast/fast_kernels.h"
+#include "texture/filters.h"
 
-CommandKernel FastFilterKernel(int) { return nullptr; }
+CommandKernel FastFilterKernel(int command) {
+    const CommandKernel scalar = KernelFor(command);
+    if (!scalar) return nullptr;
+    const struct {
+        CommandKernel scalar, fast;
+    } pairs[] = {
+        {CmdMedian, FastMedian},   {CmdDilate, FastDilate}, {CmdErode, FastErode},
+        {CmdSharpen, FastSharpen}, {CmdEdge, FastEdge},     {CmdEmboss, FastEmboss},
+        {CmdBlur, FastBlur},       {CmdMotionBlur, FastMotionBlur},
+    };
+    for (const auto& pair : pairs)
+        if (pair.scalar == scalar) return pair.fast;
+    return nullptr;
+}
