@@ -92,12 +92,12 @@ std::vector<std::vector<int>> ParameterSets(int command) {
     return ::testing::AssertionSuccess();
 }
 
-// Every fast kernel, with the widest vectors the processor has and again with
-// SSE2 only, so both forms are checked on a machine that has the wide ones.
-class FastKernels : public ::testing::TestWithParam<bool> {
+// Every fast kernel with its vectors capped at 512, 256 and 128 bits, so each
+// form is checked on a machine that has the widest.
+class FastKernels : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { AllowWideVectors(GetParam()); }
-    void TearDown() override { AllowWideVectors(true); }
+    void SetUp() override { vector_dispatch::LimitVectorBits(GetParam()); }
+    void TearDown() override { vector_dispatch::LimitVectorBits(512); }
 };
 
 TEST_P(FastKernels, EqualTheirScalarReferenceByteForByte) {
@@ -130,8 +130,8 @@ TEST_P(FastKernels, EqualTheirScalarReferenceOnExtremeLayers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WidestAndSse2, FastKernels, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Widest" : "Sse2"; });
+INSTANTIATE_TEST_SUITE_P(VectorBits, FastKernels, ::testing::Values(512, 256, 128),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 // The largest layers: cross-fade zones up to 510 pixels (the quotients of the
 // blend), the noise waves past the first layer seen, mixes and colour rules.

@@ -112,6 +112,55 @@ AVX2 void AdjustWide(const uint8_t* from, uint8_t* to, size_t bytes, const Adjus
     AdjustNarrow(from + i, to + i, bytes - i, setup);
 }
 
+
+// GCC 12 takes the undefined pass-through operands inside its AVX-512 conversion
+// intrinsics for uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+#define AVX512 __attribute__((target("avx512f")))
+
+AVX512 inline __m512 Mix16(__m512 a, __m512 wa, __m512 b, __m512 wb, __m512 c, __m512 wc) {
+    return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(a, wa), _mm512_mul_ps(b, wb)), _mm512_mul_ps(c, wc));
+}
+
+AVX512 inline __m512i Adjust16(__m512 s, __m512 brightness, __m512 contrast) {
+    const __m512d over = _mm512_set1_pd(kOver252);
+    const __m256 low = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_castps512_ps256(s)), over));
+    const __m256 high = _mm512_cvtpd_ps(_mm512_mul_pd(
+        _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(s), 1))), over));
+    __m512 v = _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
+    v = _mm512_mul_ps(v, _mm512_set1_ps(0.5f));
+    v = _mm512_sub_ps(_mm512_add_ps(v, brightness), _mm512_set1_ps(256.0f));
+    v = _mm512_mul_ps(_mm512_mul_ps(v, contrast), _mm512_set1_ps(1.0f / 256.0f));
+    return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+}
+
+// Sixty-four bytes (sixteen pixels) at a time, the rest by the narrow form.
+AVX512 void AdjustWidest(const uint8_t* from, uint8_t* to, size_t bytes, const AdjustSetup& setup) {
+    const __m512 w1 = _mm512_set1_ps(setup.w1), w2 = _mm512_set1_ps(setup.w2), w3 = _mm512_set1_ps(setup.w3);
+    const __m512 brightness = _mm512_set1_ps(setup.brightness), contrast = _mm512_set1_ps(setup.contrast);
+    const __m512i byte = _mm512_set1_epi32(255);
+    const __m512i alphaBytes = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        const __m512i p = _mm512_loadu_si512(from + i);
+        const __m512 b = _mm512_cvtepi32_ps(_mm512_and_si512(p, byte));
+        const __m512 g = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(p, 8), byte));
+        const __m512 r = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(p, 16), byte));
+        const __m512i red = Adjust16(Mix16(b, w3, g, w2, r, w1), brightness, contrast);
+        const __m512i green = Adjust16(Mix16(r, w3, b, w2, g, w1), brightness, contrast);
+        const __m512i blue = Adjust16(Mix16(g, w3, r, w2, b, w1), brightness, contrast);
+        const __m512i q = _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(p, alphaBytes), blue),
+                                          _mm512_or_si512(_mm512_slli_epi32(green, 8), _mm512_slli_epi32(red, 16)));
+        _mm512_storeu_si512(to + i, q);
+    }
+    AdjustNarrow(from + i, to + i, bytes - i, setup);
+}
+
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 void FastAdjustColor(TextureWork& work, const CommandArgs& args) {
@@ -127,7 +176,9 @@ void FastAdjustColor(TextureWork& work, const CommandArgs& args) {
     // The hue weights are whole numbers 0..255, exact in single precision.
     const AdjustSetup setup{static_cast<float>(hue[x]), static_cast<float>(hue[i2]), static_cast<float>(hue[i3]),
                             static_cast<float>(2 * args.p[2]), static_cast<float>(4 * args.p[3])};
-    if (HasAvx2())
+    if (vector_dispatch::HasAvx512())
+        AdjustWidest(work.Below(), work.Output(), work.LayerBytes(), setup);
+    else if (vector_dispatch::HasAvx2())
         AdjustWide(work.Below(), work.Output(), work.LayerBytes(), setup);
     else
         AdjustNarrow(work.Below(), work.Output(), work.LayerBytes(), setup);

@@ -68,7 +68,7 @@ void FastSinColor(TextureWork& work, const CommandArgs& args) {
     if (!pixel_rules::LayersReady(work)) return CmdSinColor(work, args);
     ChannelTables table;
     MakeTables(args, table);
-    if (HasAvx512Vbmi())
+    if (vector_dispatch::HasAvx512Vbmi())
         LookUpBytes(work.Below(), work.Output(), work.LayerBytes(), table);
     else
         LookUpWords(work.Below(), work.Output(), static_cast<size_t>(work.size) * work.size, table);
