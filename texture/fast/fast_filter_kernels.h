@@ -14,6 +14,9 @@ void FastEmboss(TextureWork& work, const CommandArgs& args);
 void FastBlur(TextureWork& work, const CommandArgs& args);
 void FastMotionBlur(TextureWork& work, const CommandArgs& args);
 
+// Radial blur (fast_radial_blur.cpp).
+void FastRadialBlur(TextureWork& work, const CommandArgs& args);
+
 // Two-layer mixes (fast_mix.cpp).
 void FastMixer(TextureWork& work, const CommandArgs& args);
 void FastCrossFade(TextureWork& work, const CommandArgs& args);

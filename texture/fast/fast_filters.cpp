@@ -12,7 +12,7 @@ CommandKernel FastFilterKernel(int command) {
         {CmdMedian, FastMedian},   {CmdDilate, FastDilate}, {CmdErode, FastErode},
         {CmdSharpen, FastSharpen}, {CmdEdge, FastEdge},     {CmdEmboss, FastEmboss},
         {CmdBlur, FastBlur},       {CmdMotionBlur, FastMotionBlur},
-        {CmdMixer, FastMixer},     {CmdCrossFade, FastCrossFade},
+        {CmdRadialBlur, FastRadialBlur}, {CmdMixer, FastMixer},     {CmdCrossFade, FastCrossFade},
     };
     for (const auto& pair : pairs)
         if (pair.scalar == scalar) return pair.fast;
