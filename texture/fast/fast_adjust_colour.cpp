@@ -2,7 +2,9 @@
 // of integer weights times bytes, an integer below 2^18 and so exact in single
 // precision; s * (1/252) is then taken in double lanes and rounded to single, as
 // the scalar kernel does, and the rest of the chain rounds in single lanes.
-// Dividing by 256 is multiplying by 1/256, exact for these magnitudes.
+// Scaling by a power of two is exact and commutes with rounding (the values stay
+// far from the subnormal range), so "* 0.5" joins the double constant and
+// "* (4 * contrast), then / 256" is one rounded product by contrast / 64.
 #include <immintrin.h>
 
 #include <array>
@@ -19,10 +21,10 @@ namespace {
 struct AdjustSetup {
     float w1, w2, w3;  // hue weights of the channel itself, the next and the one after
     float brightness;  // 2 * brightness
-    float contrast;    // 4 * contrast
+    float contrast;    // contrast / 64
 };
 
-constexpr double kOver252 = 1.0 / 252.0;
+constexpr double kOver504 = (1.0 / 252.0) * 0.5;  // exact halving of the double
 
 // Sixteen bytes (four pixels) at a time.
 struct Narrow {
@@ -37,12 +39,12 @@ struct Narrow {
     }
 
     __m128i Adjust(__m128 s) const {
-        const __m128d over = _mm_set1_pd(kOver252);
+        const __m128d over = _mm_set1_pd(kOver504);
         const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(s), over));
         const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(s, s)), over));
-        __m128 v = _mm_mul_ps(_mm_movelh_ps(low, high), _mm_set1_ps(0.5f));
+        __m128 v = _mm_movelh_ps(low, high);
         v = _mm_sub_ps(_mm_add_ps(v, brightness), _mm_set1_ps(256.0f));
-        v = _mm_mul_ps(_mm_mul_ps(v, contrast), _mm_set1_ps(1.0f / 256.0f));
+        v = _mm_mul_ps(v, contrast);
         return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
     }
 
@@ -81,12 +83,12 @@ AVX2 inline __m256 Mix8(__m256 a, __m256 wa, __m256 b, __m256 wb, __m256 c, __m2
 }
 
 AVX2 inline __m256i Adjust8(__m256 s, __m256 brightness, __m256 contrast) {
-    const __m256d over = _mm256_set1_pd(kOver252);
+    const __m256d over = _mm256_set1_pd(kOver504);
     const __m128 low = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(s)), over));
     const __m128 high = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(s, 1)), over));
-    __m256 v = _mm256_mul_ps(_mm256_set_m128(high, low), _mm256_set1_ps(0.5f));
+    __m256 v = _mm256_set_m128(high, low);
     v = _mm256_sub_ps(_mm256_add_ps(v, brightness), _mm256_set1_ps(256.0f));
-    v = _mm256_mul_ps(_mm256_mul_ps(v, contrast), _mm256_set1_ps(1.0f / 256.0f));
+    v = _mm256_mul_ps(v, contrast);
     return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
@@ -126,14 +128,13 @@ AVX512 inline __m512 Mix16(__m512 a, __m512 wa, __m512 b, __m512 wb, __m512 c, _
 }
 
 AVX512 inline __m512i Adjust16(__m512 s, __m512 brightness, __m512 contrast) {
-    const __m512d over = _mm512_set1_pd(kOver252);
+    const __m512d over = _mm512_set1_pd(kOver504);
     const __m256 low = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtps_pd(_mm512_castps512_ps256(s)), over));
     const __m256 high = _mm512_cvtpd_ps(_mm512_mul_pd(
         _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(s), 1))), over));
     __m512 v = _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
-    v = _mm512_mul_ps(v, _mm512_set1_ps(0.5f));
     v = _mm512_sub_ps(_mm512_add_ps(v, brightness), _mm512_set1_ps(256.0f));
-    v = _mm512_mul_ps(_mm512_mul_ps(v, contrast), _mm512_set1_ps(1.0f / 256.0f));
+    v = _mm512_mul_ps(v, contrast);
     return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
 }
 
@@ -175,7 +176,7 @@ void FastAdjustColor(TextureWork& work, const CommandArgs& args) {
     if (i3 > 255) i3 -= 255;
     // The hue weights are whole numbers 0..255, exact in single precision.
     const AdjustSetup setup{static_cast<float>(hue[x]), static_cast<float>(hue[i2]), static_cast<float>(hue[i3]),
-                            static_cast<float>(2 * args.p[2]), static_cast<float>(4 * args.p[3])};
+                            static_cast<float>(2 * args.p[2]), static_cast<float>(args.p[3] / 64.0)};
     if (vector_dispatch::HasAvx512())
         AdjustWidest(work.Below(), work.Output(), work.LayerBytes(), setup);
     else if (vector_dispatch::HasAvx2())
