@@ -70,6 +70,7 @@ void FastScaleColor(TextureWork& work, const CommandArgs& args) {
                                          static_cast<int16_t>(args.p[1]), 128, static_cast<int16_t>(args.p[3]),
                                          static_cast<int16_t>(args.p[2]), static_cast<int16_t>(args.p[1]), 128);
     const __m128i zero = _mm_setzero_si128();
+    // Outside 0..255 (a caller that skips the interpreter) the products leave 16 bits.
     if (args.p[1] < 0 || args.p[1] > 255 || args.p[2] < 0 || args.p[2] > 255 || args.p[3] < 0 || args.p[3] > 255)
         return CmdScaleColor(work, args);
     MapPixels(work, args, CmdScaleColor, [&](__m128i p) {
@@ -87,10 +88,14 @@ CommandKernel FastColourKernel(int command) {
     const struct {
         CommandKernel scalar, fast;
     } pairs[] = {
-        {CmdInvert, FastInvert},         {CmdClearRGB, FastClearRGB},
-        {CmdClearAlfa, FastClearAlfa},   {CmdInvertAlfa, FastInvertAlfa},
-        {CmdCopyBlueToAlfa, FastCopyBlueToAlfa}, {CmdScaleColor, FastScaleColor},
-        {CmdSinColor, FastSinColor},     {CmdAdjustColor, FastAdjustColor},
+        {CmdInvert, FastInvert},
+        {CmdClearRGB, FastClearRGB},
+        {CmdClearAlfa, FastClearAlfa},
+        {CmdInvertAlfa, FastInvertAlfa},
+        {CmdCopyBlueToAlfa, FastCopyBlueToAlfa},
+        {CmdScaleColor, FastScaleColor},
+        {CmdSinColor, FastSinColor},
+        {CmdAdjustColor, FastAdjustColor},
     };
     for (const auto& pair : pairs)
         if (pair.scalar == scalar) return pair.fast;
