@@ -3,16 +3,21 @@
 // and a plain memcpy of one layer for scale. After the usual report it prints,
 // per command and size, the scalar and fast megapixels per second, their ratio
 // and the fast figure as a share of memcpy's (a command without a fast form
-// shows its scalar figure twice and ratio 1).
+// shows its scalar figure twice and ratio 1), then the same for building every
+// texture of the default pack.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/pack_loader.h"
+#include "render/engine_state.h"
+#include "resources/embedded_images.h"
 #include "texture/catalogue.h"
 #include "texture/fast/fast_kernels.h"
 #include "texture/interpreter.h"
@@ -75,6 +80,42 @@ void BenchMemcpy(benchmark::State& bench, int size) {
     CountPixels(bench, size);
 }
 
+// Every texture of the default pack (data.msc beside this program) built in slot
+// order, scene renders left out; counts the pixels of the built slots.
+void BenchDefaultPack(benchmark::State& bench, bool fast) {
+    const std::string bin = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    auto engine = std::make_unique<EngineState>();
+    PackContent content;
+    FontBuffer font;
+    std::string error;
+    InitTextureSlots(engine->textures);
+    if (!ReadPack(bin + "data.msc", bin, *engine, content, font, error)) {
+        bench.SkipWithError(error.c_str());
+        return;
+    }
+    CommitPack(content, font, *engine);
+    TextureState& textures = engine->textures;
+    RegisterEmbeddedImages(textures.images);
+    textures.work.images = &textures.images;
+    textures.work.random = &engine->random;
+    textures.work.fastKernels = fast;
+    const int renderScene = FindCommandByName("RenderScene");
+    double pixels = 0;
+    for (auto _ : bench) {
+        pixels = 0;
+        for (int t = 0; t < kTextureSlotCount; ++t) {
+            const Texture& slot = textures.slots[t];
+            bool renders = false;
+            for (int i = 1; i < slot.programLength; ++i) renders = renders || slot.program[i].command == renderScene;
+            if (slot.programLength < 2 || renders) continue;
+            BuildTextureSlot(textures, t, error);
+            pixels += static_cast<double>(slot.size) * slot.size;
+        }
+    }
+    bench.counters["MP/s"] =
+        benchmark::Counter(static_cast<double>(bench.iterations()) * pixels / 1e6, benchmark::Counter::kIsRate);
+}
+
 std::string RunName(int command, int size, const char* kind) {
     return std::to_string(command) + "." + CommandCatalogue()[command].name + "/" + std::to_string(size) + "/" + kind;
 }
@@ -84,6 +125,8 @@ struct Registrar {
         for (int size : kSizes)
             benchmark::RegisterBenchmark(("memcpy/" + std::to_string(size)).c_str(), BenchMemcpy, size)
                 ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("pack/scalar", BenchDefaultPack, false)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("pack/fast", BenchDefaultPack, true)->Unit(benchmark::kMillisecond);
         for (int k = 1; k < kCommandRows; ++k) {
             if (IsHeaderRow(k)) continue;
             for (int size : kSizes) {
@@ -127,6 +170,9 @@ public:
             }
             if (copy > 0) std::printf("%-24s %6d %12.1f\n", "memcpy", size, copy);
         }
+        const double scalar = Figure("pack/scalar"), fast = Figure("pack/fast");
+        if (scalar > 0 && fast > 0)
+            std::printf("%-24s %6s %12.1f %12.1f %8.2f\n", "default pack textures", "", scalar, fast, fast / scalar);
     }
 
 private:
