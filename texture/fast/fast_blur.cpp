@@ -15,18 +15,21 @@
 namespace {
 
 // The working area: the image with zero rows above and below, as deep as the
-// farthest reach of a pass (255 rows up plus 254 places, or 33 rows down plus
-// 254 places, from rows -1 and N).
+// farthest reach of the passes run (p1 rows up plus p1 - 1 places, or
+// (p1 >> 3) + 1 rows down plus p1 - 1 places, from rows -1 and N, and three
+// pixels more for the last four-pixel load). Rows past the prepared ones read
+// as zero in the scalar kernel too: no pass writes outside rows -1..N.
 struct BlurArea {
     uint8_t* bytes;
     size_t imageStart;  // pixel index of image row 0
 };
 
-BlurArea SetUpArea(TextureWork& work) {
+BlurArea SetUpArea(TextureWork& work, int passes) {
     const size_t n = static_cast<size_t>(work.size);
-    const size_t above = n * 257 + 256;
-    const size_t total = above + n * n + n * 35 + 256;
-    work.scratch.assign(total * 4, 0);
+    const size_t p = static_cast<size_t>(passes);
+    const size_t above = n + p * n + p + 4;
+    const size_t below = n + ((p >> 3) + 1) * n + p + 4;
+    work.scratch.assign((above + n * n + below) * 4, 0);
     std::memcpy(work.scratch.data() + above * 4, work.Below(), work.LayerBytes());
     return BlurArea{work.scratch.data(), above};
 }
@@ -111,7 +114,7 @@ void BlurPass(const BlurArea& area, int n, int t, int add, bool motion) {
 void RunBlur(TextureWork& work, const CommandArgs& given, bool motion) {
     if (!pixel_rules::LayersReady(work)) return;
     const CommandArgs args = pixel_rules::LimitParameters(given);
-    const BlurArea area = SetUpArea(work);
+    const BlurArea area = SetUpArea(work, args.p[1]);
     for (int t = 0; t < args.p[1]; ++t) BlurPass(area, work.size, t, args.p[2], motion);
     std::memcpy(work.Output(), area.bytes + area.imageStart * 4, work.LayerBytes());
 }
