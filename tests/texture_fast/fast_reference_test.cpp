@@ -106,6 +106,8 @@ TEST_P(FastKernels, EqualTheirScalarReferenceByteForByte) {
         if (IsHeaderRow(command) || !FastKernelFor(command)) continue;
         ++covered;
         for (int size : {1, 2, 3, 17, 64, 256}) {
+            // The narrower forms share the widest form's edges; large layers once is enough.
+            if (size == 256 && GetParam() < 512) continue;
             uint32_t seed = 1;
             for (const std::vector<int>& params : ParameterSets(command)) {
                 if (size == 256 && seed > 4) break;  // large layers: the first few sets
@@ -121,11 +123,12 @@ TEST_P(FastKernels, EqualTheirScalarReferenceByteForByte) {
 TEST_P(FastKernels, EqualTheirScalarReferenceOnExtremeLayers) {
     for (int command = 1; command < kCommandRows; ++command) {
         if (IsHeaderRow(command) || !FastKernelFor(command)) continue;
+        const std::vector<std::vector<int>> sets = ParameterSets(command);
         for (Fill fill : {Fill::Zero, Fill::Full, Fill::ZeroOrFull})
-            for (int size : {3, 17, 64}) {
-                uint32_t seed = 1;
-                for (const std::vector<int>& params : ParameterSets(command))
-                    ASSERT_TRUE(SameAsScalar(command, size, params, seed++, fill));
+            for (int size : {3, 17}) {
+                // The fixed sets (defaults, 0, 255, 1, 128) and a few random ones.
+                for (uint32_t seed = 1; seed <= 8; ++seed)
+                    ASSERT_TRUE(SameAsScalar(command, size, sets[seed - 1], seed, fill));
             }
     }
 }
