@@ -30,10 +30,19 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 if [[ ! -f $build/build.ninja ]]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  mkdir -p "$build"
+  if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >"$build/configure.log" 2>&1; then
+    echo "scripts/fuzz.sh: configuring $build failed:" >&2
+    tail -30 "$build/configure.log" >&2
+    exit 1
+  fi
 fi
-cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >/dev/null
+if ! cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >"$build/build-$target.log" 2>&1; then
+  echo "scripts/fuzz.sh: building fuzz_$target failed:" >&2
+  grep -E 'error|FAILED' "$build/build-$target.log" | head -30 >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -61,11 +61,12 @@ __m128i MixPixels(const uint8_t* first, const uint8_t* second, const uint8_t* ou
 
 
 // The same rules on 32 bytes at a time (AVX2), the rest by the 16-byte form.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// Each function carries its own target attribute: clang does not apply GCC's
+// target pragma to template instantiations.
+#define AVX2 __attribute__((target("avx2")))
 
 template <int Type>
-__m256i MixLanes256(__m256i u, __m256i v, __m256i bright1, __m256i bright2) {
+AVX2 __m256i MixLanes256(__m256i u, __m256i v, __m256i bright1, __m256i bright2) {
     if constexpr (Type <= 2) {
         const __m256i a = _mm256_mulhi_epu16(u, bright1);
         const __m256i b = _mm256_mulhi_epu16(v, bright2);
@@ -92,7 +93,7 @@ __m256i MixLanes256(__m256i u, __m256i v, __m256i bright1, __m256i bright2) {
 }
 
 template <int Type>
-size_t MixLayers256(const uint8_t* first, const uint8_t* second, uint8_t* out, size_t bytes, int bright1, int bright2) {
+AVX2 size_t MixLayers256(const uint8_t* first, const uint8_t* second, uint8_t* out, size_t bytes, int bright1, int bright2) {
     const __m256i b1 = _mm256_set1_epi16(static_cast<int16_t>(bright1));
     const __m256i b2 = _mm256_set1_epi16(static_cast<int16_t>(bright2));
     const __m256i zero = _mm256_setzero_si256();
@@ -112,7 +113,7 @@ size_t MixLayers256(const uint8_t* first, const uint8_t* second, uint8_t* out, s
     return i;
 }
 
-#pragma GCC pop_options
+#undef AVX2
 
 template <int Type>
 void MixLayers(const uint8_t* first, const uint8_t* second, uint8_t* out, size_t bytes, int bright1, int bright2) {
