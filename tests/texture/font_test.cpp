@@ -6,10 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/temp_directory.h"
+
 namespace {
 
+const TempDirectory& Scratch() {
+    static TempDirectory dir("font_test");
+    return dir;
+}
+
 std::string WriteFile(const std::string& name, size_t bytes) {
-    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::string path = Scratch().Slash() + name;
     std::ofstream f(path, std::ios::binary);
     for (size_t i = 0; i < bytes; ++i) f.put(static_cast<char>(i * 7));
     return path;
