@@ -8,18 +8,16 @@
 
 namespace {
 
-// TogglePause as Space does, until the module is in the wanted state. After a
-// track change while paused the first toggle only clears `paused`, so it takes two.
+// TogglePause as Space does, when the module is not yet in the wanted state.
 void ToggleUntil(PlayerContext& ctx, int wanted) {
-    for (int i = 0; i < 2; ++i) {
-        const int active = ctx.music.IsActive(ctx.playback.currentChannel);
-        if (active == 0 || active == wanted) return;
-        TogglePause(ctx.music, ctx.playback);
-    }
+    const int active = ctx.music.IsActive(ctx.playback.currentChannel);
+    if (active != 0 && active != wanted) TogglePause(ctx.music, ctx.playback);
 }
 
-// Volume steps land on whole multiples of the step.
-double Step(double volume, int steps) { return std::round(volume / kVolumeStep + steps) * kVolumeStep; }
+void ApplyVolume(PlayerContext& ctx, DesktopState& desktop) {
+    ctx.music.SetVolume(OutputVolume(desktop));
+    desktop.settingsDirty = true;
+}
 
 }  // namespace
 
@@ -44,30 +42,56 @@ void RunDesktopAction(PlayerContext& ctx, DesktopState& desktop, DesktopAction a
             desktop.stopRequested = true;
             desktop.stoppedChannel = p.currentChannel;
             break;
-        case DesktopAction::VolumeUp: ChangeVolume(ctx, desktop, Step(desktop.volume, 1)); break;
-        case DesktopAction::VolumeDown: ChangeVolume(ctx, desktop, Step(desktop.volume, -1)); break;
+        case DesktopAction::VolumeUp: ChangeVolume(ctx, desktop, StepVolume(desktop.volume, 1)); break;
+        case DesktopAction::VolumeDown: ChangeVolume(ctx, desktop, StepVolume(desktop.volume, -1)); break;
         case DesktopAction::Mute:
-            if (desktop.unmutedVolume >= 0) {
-                ChangeVolume(ctx, desktop, desktop.unmutedVolume);
-            } else {
-                const double before = desktop.volume;
-                ChangeVolume(ctx, desktop, 0.0);
-                desktop.unmutedVolume = before;
-            }
+            desktop.muted = !desktop.muted;
+            ApplyVolume(ctx, desktop);
             break;
     }
+}
+
+namespace {
+
+// The volume as a whole number of steps in decibels: 0 is full, -20 is -40 dB, and
+// one below the floor is silence.
+constexpr int kTopStep = 0;
+constexpr int kSilentStep = static_cast<int>(kVolumeFloorDb / kVolumeStepDb) - 1;
+
+int StepIndex(double volume) {
+    if (!(volume > 0)) return kSilentStep;
+    const double steps = std::round(20 * std::log10(volume) / kVolumeStepDb);
+    return static_cast<int>(std::max(steps, static_cast<double>(kSilentStep)));
+}
+
+}  // namespace
+
+double StepVolume(double volume, int steps) {
+    const int n = std::clamp(StepIndex(volume) + steps, kSilentStep, kTopStep);
+    return n == kSilentStep ? 0.0 : std::pow(10.0, n * kVolumeStepDb / 20);
 }
 
 void ChangeVolume(PlayerContext& ctx, DesktopState& desktop, double volume) {
     if (!std::isfinite(volume)) return;
     volume = std::clamp(volume, 0.0, 1.0);
-    desktop.unmutedVolume = -1.0;
-    if (volume == desktop.volume) return;
+    if (volume == desktop.volume && !desktop.muted) return;
     desktop.volume = volume;
-    ctx.music.SetVolume(volume);
-    if (desktop.settingsPath.empty()) return;
+    desktop.muted = false;
+    ApplyVolume(ctx, desktop);
+}
+
+double OutputVolume(const DesktopState& desktop) { return desktop.muted ? 0.0 : desktop.volume; }
+
+void SaveSettingsWhenDue(DesktopState& desktop, int64_t nowUs, bool atExit) {
+    constexpr int64_t kWriteIntervalUs = 1000000;
+    if (!desktop.settingsDirty || desktop.settingsPath.empty()) return;
+    if (!atExit && desktop.settingsWrittenAt != INT64_MIN && nowUs - desktop.settingsWrittenAt < kWriteIntervalUs)
+        return;
+    desktop.settingsDirty = false;
+    desktop.settingsWrittenAt = nowUs;
     std::string error;
-    if (!WriteSettings(desktop.settingsPath, PlayerSettings{volume}, error) && !desktop.settingsWarned) {
+    if (!WriteSettings(desktop.settingsPath, PlayerSettings{desktop.volume, desktop.muted}, error) &&
+        !desktop.settingsWarned) {
         std::fprintf(stderr, "Tessaravine: the volume is not remembered: %s\n", error.c_str());
         desktop.settingsWarned = true;
     }
@@ -89,7 +113,26 @@ int64_t TrackPositionUs(PlayerContext& ctx) {
     return std::llround(ctx.music.Position(ctx.playback.currentChannel) * 1e6);
 }
 
+void AdvanceAtModuleEnd(PlayerContext& ctx, DesktopState& desktop) {
+    PlaybackState& p = ctx.playback;
+    if (desktop.nothingPlayable && p.selections == desktop.waitingSince) return;
+    desktop.nothingPlayable = false;
+    if (ctx.music.IsActive(p.currentChannel) != 0) return;
+    if (NextPlayableTrack(ctx.tracks, ctx.exeDirectory, ctx.music, p, ctx.scenes)) return;
+    desktop.nothingPlayable = true;
+    desktop.waitingSince = p.selections;
+    ctx.scenes.currentScene = kPlaylistScene;
+    if (desktop.nothingPlayableTold) return;
+    desktop.nothingPlayableTold = true;
+    const std::string& path = ctx.tracks[0].modulePath;
+    const size_t dot = path.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+    std::fprintf(stderr, "Tessaravine: none of the twelve modules %smusic/*%s can be played; waiting for a key\n",
+                 ctx.exeDirectory.c_str(), extension.c_str());
+}
+
 bool ShowsStopped(const DesktopState& desktop, const PlaybackState& playback, int active) {
+    if (desktop.nothingPlayable) return true;
     return desktop.stopRequested && desktop.stoppedChannel == playback.currentChannel && active != kMusicPlaying;
 }
 
@@ -102,8 +145,10 @@ std::string TrackObjectPath(int track) { return "/org/tessaravine/track/" + std:
 MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,
                             double volume) {
     MprisStatus status;
+    // A module that has just ended counts as playing: the loop starts the next one at once.
     if (active == kMusicPlaying) status.playbackStatus = "Playing";
-    else if (active == 0 || stopped) status.playbackStatus = "Stopped";
+    else if (stopped) status.playbackStatus = "Stopped";
+    else if (active == 0) status.playbackStatus = "Playing";
     else status.playbackStatus = "Paused";
     status.volume = volume;
     const int n = playback.currentTrack;

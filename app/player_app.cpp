@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/startup_parts.h"
-#include "content/recent_files.h"
 #include "platform/desktop/quit_signals.h"
 #include "platform/desktop/settings.h"
 #include "platform/window/frame_clock.h"
@@ -72,13 +72,15 @@ void HandleWindowMessage(PlayerApp& app, const WindowMessage& m) {
             if (app.device) RenderFrame(*app.device, app.engine, MakeFrameHooks(app));
             app.window.movedFlag = 1;
             break;
-        case MessageType::Close: break;  // the window cannot be closed this way
+        // The window manager's close (Alt+F4, the task bar) ends the player as Esc does.
+        case MessageType::Close: QuitAsEscape(app); break;
         case MessageType::Quit: app.quit = true; break;
         case MessageType::Media:
             if (m.media != MediaKey::None) RunDesktopAction(ctx, app.desktop, DesktopActionOf(m.media));
             break;
+        case MessageType::Expose: app.redrawPending = true; break;
         case MessageType::Wheel:
-            ChangeVolume(ctx, app.desktop, app.desktop.volume + m.wheel * kVolumeStep);
+            ChangeVolume(ctx, app.desktop, StepVolume(app.desktop.volume, m.wheel));
             break;
     }
 }
@@ -111,7 +113,7 @@ MprisHooks MakeMprisHooks(PlayerApp& app) {
     hooks.status = [&app] {
         const int active = app.music->IsActive(app.playback.currentChannel);
         return MakeMprisStatus(app.playback, active, ShowsStopped(app.desktop, app.playback, active),
-                               app.music->Duration(app.playback.currentChannel), app.desktop.volume);
+                               app.music->Duration(app.playback.currentChannel), OutputVolume(app.desktop));
     };
     hooks.positionUs = [&app] {
         PlayerContext ctx = MakePlayerContext(app);
@@ -129,14 +131,41 @@ MprisHooks MakeMprisHooks(PlayerApp& app) {
     return hooks;
 }
 
-// The remembered volume, and the session bus; neither is needed to play.
+// The session bus, taken first of all: when another player holds the name, that
+// player is asked to come to the front and this start ends there. Without a bus
+// the player runs on its own.
+bool ClaimSessionBus(PlayerApp& app) {
+    std::string message;
+    bool otherPlayer = false;
+    app.mpris = StartMpris(MakeMprisHooks(app), message, otherPlayer);
+    if (!app.mpris) std::fprintf(stderr, "Tessaravine: %s\n", message.c_str());
+    app.hadSessionBus = app.mpris != nullptr;
+    return !otherPlayer;
+}
+
+// A bus that went away (it ended or restarted) is looked for again every few seconds.
+void KeepSessionBus(PlayerApp& app, int64_t now) {
+    constexpr int64_t kRetryUs = 2000000;
+    if (app.mpris && MprisDisconnected(*app.mpris)) {
+        app.mpris.reset();
+        app.busRetryAt = now + kRetryUs;
+    }
+    if (app.mpris || !app.hadSessionBus || now < app.busRetryAt) return;
+    std::string message;
+    bool otherPlayer = false;
+    app.mpris = StartMpris(MakeMprisHooks(app), message, otherPlayer);
+    app.busRetryAt = now + kRetryUs;
+}
+
+// The remembered volume; not needed to play.
 void StartDesktop(PlayerApp& app) {
     app.desktop.settingsPath = SettingsPath();
-    app.desktop.volume = ReadSettings(app.desktop.settingsPath).volume;
-    app.music->SetVolume(app.desktop.volume);
-    std::string message;
-    app.mpris = StartMpris(MakeMprisHooks(app), message);
-    if (!app.mpris) std::fprintf(stderr, "Tessaravine: %s\n", message.c_str());
+    std::string problem;
+    const PlayerSettings settings = ReadSettings(app.desktop.settingsPath, &problem);
+    if (!problem.empty()) std::fprintf(stderr, "Tessaravine: %s: %s\n", app.desktop.settingsPath.c_str(), problem.c_str());
+    app.desktop.volume = settings.volume;
+    app.desktop.muted = settings.muted;
+    app.music->SetVolume(OutputVolume(app.desktop));
 }
 
 // In front the frames follow the display: the driver's present waits for it where
@@ -163,6 +192,10 @@ void AttachTextureBuild(PlayerApp& app) {
 }  // namespace
 
 int StartPlayer(PlayerApp& app) {
+    if (!ClaimSessionBus(app)) {
+        app.quit = true;
+        return 0;
+    }
     app.music = CreateMusicPort();
     app.exeDirectory = ExecutableDirectory();
     if (chdir(app.exeDirectory.c_str()) != 0)
@@ -171,18 +204,23 @@ int StartPlayer(PlayerApp& app) {
     app.tracks = MakeTrackTable(app.moduleExtension);
 
     std::string message;
-    if (!InitVideo(message) || !CreatePlayerWindow(app.platformWindow, message)) {
+    const bool video = InitVideo(message);
+    if (video && !HasDisplay()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "Tessaravine: no display could be opened (DISPLAY is %s)\n",
+                     display ? display : "not set");
+        return 1;
+    }
+    if (!video || !CreatePlayerWindow(app.platformWindow, message)) {
         std::fprintf(stderr, "Tessaravine: cannot create the player window: %s\n", message.c_str());
         return 1;
     }
-    const RecentFiles recent = ReadRecentFiles(app.exeDirectory);
-    (void)recent;  // the recent items belong to the editor's menu; slot 1 is set below
     app.engine.scenes.currentScene = kPlaylistScene;
     ShowPlayerWindow(app.platformWindow);
     app.device = CreatePlayerDevice(app.platformWindow, message);
     if (!CreateRenderDevice(app.device.get(), app.engine)) {
-        if (!message.empty()) std::fprintf(stderr, "Tessaravine: %s\n", message.c_str());
-        ShowMessage("DX9ENGINE", "Direct3D9 init error", true);
+        // The system's own text, then what really failed.
+        ShowMessage("DX9ENGINE", message.empty() ? "Direct3D9 init error" : "Direct3D9 init error\n" + message, true);
         return 1;
     }
     if (!LoadStartupFont(app.engine.textures, app.exeDirectory + "micra.wbmp", message)) {
@@ -193,7 +231,9 @@ int StartPlayer(PlayerApp& app) {
     AttachTextureBuild(app);
     app.cursors = CreatePlayerCursors();
     SetPlayerCursor(app.cursors, 129);
-    ReadWindowScheme(app.exeDirectory, 0);  // places only hidden editor windows
+    // rf.tmp and winpos1.mwp are not read: the recent list only fills the editor's menu
+    // (slot 1 is set to data.msc below) and the scheme only places the editor's windows,
+    // neither of which the player has.
     app.packPath = app.exeDirectory + "data.msc";
     if (!OpenPack(app, app.packPath, message)) {
         ShowMessage("Tessaravine", message, true);
@@ -206,36 +246,66 @@ int StartPlayer(PlayerApp& app) {
     return 0;
 }
 
+namespace {
+
+// In the background nothing is drawn, except once after the window was uncovered
+// or the picture's content changed (a track change, the other scene).
+bool NeedsBackgroundFrame(const PlayerApp& app) {
+    return app.redrawPending || app.drawnSelections != app.playback.selections ||
+           app.drawnScene != app.engine.scenes.currentScene;
+}
+
+void DrawFrame(PlayerApp& app, const FrameHooks& hooks) {
+    RenderFrame(*app.device, app.engine, hooks);
+    app.redrawPending = false;
+    app.drawnSelections = app.playback.selections;
+    app.drawnScene = app.engine.scenes.currentScene;
+}
+
+// No message waiting: a frame when one is due, else a wait for the next one.
+void IdleTurn(PlayerApp& app, const FrameHooks& hooks) {
+    if (app.engine.frame.sceneGrabActive != 0) return;
+    if (app.renderEnabled != 1) {
+        if (NeedsBackgroundFrame(app)) DrawFrame(app, hooks);
+        return;
+    }
+    const int64_t now = MonotonicMicroseconds();
+    if (FrameDue(app.pacing, now)) {
+        FrameStarted(app.pacing, now);
+        DrawFrame(app, hooks);
+    } else {
+        WaitForMpris(app.mpris.get(), TimeToNextFrame(app.pacing, now));
+    }
+}
+
+}  // namespace
+
 int RunMessageLoop(PlayerApp& app) {
     const FrameHooks hooks = MakeFrameHooks(app);
     constexpr int64_t kBackgroundWaitUs = 300000;
     while (!app.quit) {
+        KeepSessionBus(app, MonotonicMicroseconds());
         if (QuitSignalled()) {
             QuitAsEscape(app);
             break;
         }
-        if (app.music->IsActive(app.playback.currentChannel) == 0)
-            NextTrack(app.tracks, app.exeDirectory, *app.music, app.playback, app.engine.scenes);
+        {
+            PlayerContext ctx = MakePlayerContext(app);
+            AdvanceAtModuleEnd(ctx, app.desktop);
+        }
         // In the background the turn waits 300 ms, or less when the bus has a request.
         if (!IsForegroundWindow(app.platformWindow)) WaitForMpris(app.mpris.get(), kBackgroundWaitUs);
         if (app.mpris) ServeMpris(*app.mpris);
         WindowMessage message;
-        if (PeekWindowMessage(app.platformWindow, message)) {
-            HandleWindowMessage(app, message);
-        } else if (app.engine.frame.sceneGrabActive == 0 && app.renderEnabled == 1) {
-            const int64_t now = MonotonicMicroseconds();
-            if (FrameDue(app.pacing, now)) {
-                FrameStarted(app.pacing, now);
-                RenderFrame(*app.device, app.engine, hooks);
-            } else {
-                WaitForMpris(app.mpris.get(), TimeToNextFrame(app.pacing, now));
-            }
-        }
+        if (PeekWindowMessage(app.platformWindow, message)) HandleWindowMessage(app, message);
+        else IdleTurn(app, hooks);
         if (app.mpris && !app.quit) {
             NoteModuleState(app.desktop, app.music->IsActive(app.playback.currentChannel));
             PublishMprisChanges(*app.mpris);
         }
+        SaveSettingsWhenDue(app.desktop, MonotonicMicroseconds(), false);
     }
+    SaveSettingsWhenDue(app.desktop, MonotonicMicroseconds(), true);
     return 0;
 }
 

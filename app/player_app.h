@@ -26,6 +26,9 @@ struct PlayerApp {
     PlayerWindowState window;
     int renderEnabled = 1;
     bool quit = false;
+    bool redrawPending = false;     // draw once even in the background (expose, track change)
+    unsigned drawnSelections = 0;   // PlaybackState::selections when the last frame was drawn
+    int drawnScene = -1;            // currentScene of the last frame drawn
     std::string packPath;
     PlatformWindow platformWindow;
     PlayerCursors cursors{};
@@ -35,6 +38,8 @@ struct PlayerApp {
     FramePacing pacing;
     DesktopState desktop;
     MprisServerPtr mpris;  // null without a session bus
+    bool hadSessionBus = false;  // the bus was there at start: reconnect when it comes back
+    int64_t busRetryAt = 0;      // MonotonicMicroseconds of the next reconnection attempt
 };
 
 PlayerContext MakePlayerContext(PlayerApp& app);
@@ -48,7 +53,7 @@ void HandleMprisCommand(PlayerApp& app, MprisCommand command);
 void QuitAsEscape(PlayerApp& app);
 
 // Start-up in its order; returns the process exit code to use when it fails
-// (0 means start-up succeeded and the loop may run).
+// (0 with `quit` set: another player was raised instead; 0 alone: the loop may run).
 int StartPlayer(PlayerApp& app);
 // The message loop until Esc; returns the exit code.
 int RunMessageLoop(PlayerApp& app);

@@ -26,7 +26,10 @@ void SelectTrack(int n, const TrackTable& tracks, const std::string& exeDirector
     playback.currentChannel = music.Load(exeDirectory + tracks[n].modulePath);
     AddReverb(music, playback.currentChannel);
     music.Play(playback.currentChannel, true);
+    // The new track plays, so the next pause press must pause it.
+    playback.paused = 0;
     playback.currentTrack = n;
+    ++playback.selections;
     scenes.currentScene = kPlayerScene;
     SceneObject& view = scenes.Object(kPlayerScene, 0);
     view.position[0] = tracks[n].trackScene;
@@ -47,6 +50,15 @@ void PreviousTrack(const TrackTable& tracks, const std::string& exeDirectory, Mu
     int n = playback.currentTrack - 1;
     if (n < 0) n = 11;
     SelectTrack(n, tracks, exeDirectory, music, playback, scenes);
+}
+
+bool NextPlayableTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
+                       PlaybackState& playback, SceneTable& scenes) {
+    for (int tried = 0; tried < kTrackCount; ++tried) {
+        NextTrack(tracks, exeDirectory, music, playback, scenes);
+        if (playback.currentChannel != 0) return true;
+    }
+    return false;
 }
 
 void TogglePause(MusicPort& music, PlaybackState& playback) {

@@ -24,7 +24,8 @@ using TrackTable = std::array<TrackEntry, kTrackCount>;
 struct PlaybackState {
     int currentTrack = 0;
     MusicHandle currentChannel = 0;
-    int paused = 0;
+    int paused = 0;  // 1 while the current module is paused; a track change clears it
+    unsigned selections = 0;  // counts SelectTrack calls, so a caller can see that one happened
 };
 
 // "music/<title><extension>" for the twelve titles, with their scenes.
@@ -37,4 +38,8 @@ void NextTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicP
                SceneTable& scenes);
 void PreviousTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
                    PlaybackState& playback, SceneTable& scenes);
+// After a module ended: the next track that loads, trying each of the twelve once.
+// False when none loads (the last one tried stays current, with channel 0).
+bool NextPlayableTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
+                       PlaybackState& playback, SceneTable& scenes);
 void TogglePause(MusicPort& music, PlaybackState& playback);

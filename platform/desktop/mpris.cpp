@@ -234,7 +234,23 @@ void MprisServerDeleter::operator()(MprisServer* server) const {
     delete server;
 }
 
-MprisServerPtr StartMpris(MprisHooks hooks, std::string& message) {
+namespace {
+
+// Raise on the player that owns the name; no answer is awaited, as that player may
+// still be building its textures.
+void AskOwnerToRaise(sd_bus* bus) {
+    sd_bus_message* call = nullptr;
+    if (sd_bus_message_new_method_call(bus, &call, kMprisBusName, kObjectPath, kRootInterface, "Raise") < 0) return;
+    sd_bus_message_set_expect_reply(call, 0);
+    sd_bus_send(bus, call, nullptr);
+    sd_bus_message_unref(call);
+    sd_bus_flush(bus);
+}
+
+}  // namespace
+
+MprisServerPtr StartMpris(MprisHooks hooks, std::string& message, bool& otherPlayer) {
+    otherPlayer = false;
     MprisServerPtr server(new MprisServer);
     server->hooks = std::move(hooks);
     int r = sd_bus_open_user(&server->bus);
@@ -253,14 +269,21 @@ MprisServerPtr StartMpris(MprisHooks hooks, std::string& message) {
         return nullptr;
     }
     r = sd_bus_request_name(server->bus, kMprisBusName, 0);
+    if (r == -EEXIST) {
+        AskOwnerToRaise(server->bus);
+        otherPlayer = true;
+        message = "another Tessaravine is running; it was asked to come to the front";
+        return nullptr;
+    }
     if (r < 0) {
         message = std::string("the bus name ") + kMprisBusName + " is taken (" + Describe(r) +
                   "); media keys and playerctl reach the other player";
         return nullptr;
     }
-    server->published = server->hooks.status();
     return server;
 }
+
+bool MprisDisconnected(MprisServer& server) { return sd_bus_is_open(server.bus) <= 0; }
 
 void ServeMpris(MprisServer& server) {
     // Each call handles at most one message; stop when nothing is left or the bus broke.
@@ -277,8 +300,8 @@ void PublishMprisChanges(MprisServer& server) {
     if (changed.empty()) return;
     server.published = now;
     changed.push_back(nullptr);
+    // Queued, not flushed: the loop's wait and ServeMpris write it without blocking.
     sd_bus_emit_properties_changed_strv(server.bus, kObjectPath, kPlayerInterface, const_cast<char**>(changed.data()));
-    sd_bus_flush(server.bus);
 }
 
 void WaitForMpris(MprisServer* server, int64_t timeoutUs) {

@@ -42,8 +42,11 @@ using MprisServerPtr = std::unique_ptr<MprisServer, MprisServerDeleter>;
 constexpr const char* kMprisBusName = "org.mpris.MediaPlayer2.tessaravine";
 
 // Connects to the session bus and takes the player's name; null (with `message`)
-// when there is no session bus or the name is taken.
-MprisServerPtr StartMpris(MprisHooks hooks, std::string& message);
+// when there is no session bus or the name is taken. `otherPlayer` says the name
+// belongs to a player already running, which has been asked to come to the front.
+MprisServerPtr StartMpris(MprisHooks hooks, std::string& message, bool& otherPlayer);
+// True once the bus connection has gone (the bus ended or restarted).
+bool MprisDisconnected(MprisServer& server);
 
 // Answers every request waiting on the bus, without blocking.
 void ServeMpris(MprisServer& server);

@@ -22,6 +22,7 @@ void InstallQuitSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal closed
 }
 
 bool QuitSignalled() { return quitSignal != 0; }

@@ -1,6 +1,8 @@
 #include "platform/desktop/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,9 @@
 #include <sstream>
 
 namespace {
+
+// A settings file is a few lines: anything longer is not ours.
+constexpr size_t kMaxSettingsBytes = 4096;
 
 std::string Trim(const std::string& s) {
     const size_t begin = s.find_first_not_of(" \t\r");
@@ -30,16 +35,59 @@ bool ParseNumber(const std::string& text, double& value) {
     return true;
 }
 
-// mkdir -p for the directories above `path`'s last component.
-bool MakeParents(const std::string& path, std::string& error) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string dir = path.substr(0, slash);
-        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create " + dir + ": " + std::strerror(errno);
-            return false;
-        }
-    }
+// Splits "key = value"; false for a line without "=".
+bool SplitLine(const std::string& line, std::string& key, std::string& value) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = Trim(line.substr(0, eq));
+    value = Trim(line.substr(eq + 1));
     return true;
+}
+
+std::string VolumeLine(const PlayerSettings& s) {
+    char line[64];
+    std::snprintf(line, sizeof line, "volume=%.4f", s.volume);
+    return line;
+}
+
+std::string MutedLine(const PlayerSettings& s) { return s.muted ? "muted=1" : "muted=0"; }
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
+}
+
+bool MakeDirectory(const std::string& dir, std::string& error) {
+    if (dir.empty() || mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    error = "cannot create " + dir + ": " + std::strerror(errno);
+    return false;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.resize(kMaxSettingsBytes);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
+// Writes `text` to a new file beside `path` and renames it over `path`.
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot write " + DirectoryOf(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ok && fsync(fd) == 0;
+    const int saved = errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    error = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
+    unlink(temp.c_str());
+    return false;
 }
 
 }  // namespace
@@ -53,36 +101,51 @@ std::string SettingsPath() {
     return "";
 }
 
-PlayerSettings ParseSettings(const std::string& text) {
+PlayerSettings ParseSettings(const std::string& text, std::string* problem) {
     PlayerSettings settings;
     std::istringstream lines(text);
-    std::string line;
+    std::string line, key, value;
+    auto bad = [problem](const std::string& what) {
+        if (problem && problem->empty()) *problem = what;
+    };
     while (std::getline(lines, line)) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        if (!SplitLine(line, key, value)) continue;
         double number = 0;
-        if (key == "volume" && ParseNumber(value, number)) settings.volume = std::clamp(number, 0.0, 1.0);
+        const bool isNumber = ParseNumber(value, number);
+        if (key == "volume") {
+            if (isNumber) settings.volume = std::clamp(number, 0.0, 1.0);
+            else bad("volume=" + value + " is not a number from 0 to 1; the volume is 1");
+        } else if (key == "muted") {
+            if (isNumber && (number == 0 || number == 1)) settings.muted = number == 1;
+            else bad("muted=" + value + " is neither 0 nor 1; the sound is on");
+        }
     }
     return settings;
 }
 
 std::string FormatSettings(const PlayerSettings& settings) {
-    char line[64];
-    std::snprintf(line, sizeof line, "volume=%.2f\n", settings.volume);
-    return line;
+    return VolumeLine(settings) + "\n" + MutedLine(settings) + "\n";
 }
 
-PlayerSettings ReadSettings(const std::string& path) {
-    if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+std::string MergeSettings(const std::string& text, const PlayerSettings& settings) {
+    std::istringstream lines(text);
+    std::string out, line, key, value;
+    bool volumeDone = false, mutedDone = false;
+    while (std::getline(lines, line)) {
+        const bool ours = SplitLine(line, key, value) && (key == "volume" || key == "muted");
+        if (!ours) out += line + "\n";
+        else if (key == "volume" && !volumeDone) out += VolumeLine(settings) + "\n", volumeDone = true;
+        else if (key == "muted" && !mutedDone) out += MutedLine(settings) + "\n", mutedDone = true;
+    }
+    if (!volumeDone) out += VolumeLine(settings) + "\n";
+    if (!mutedDone) out += MutedLine(settings) + "\n";
+    return out;
+}
+
+PlayerSettings ReadSettings(const std::string& path, std::string* problem) {
     std::string text;
-    // A settings file is a few lines: anything longer is not ours.
-    text.resize(4096);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return ParseSettings(text);
+    if (path.empty() || !ReadText(path, text)) return {};
+    return ParseSettings(text, problem);
 }
 
 bool WriteSettings(const std::string& path, const PlayerSettings& settings, std::string& error) {
@@ -90,23 +153,9 @@ bool WriteSettings(const std::string& path, const PlayerSettings& settings, std:
         error = "no home directory to keep settings in";
         return false;
     }
-    if (!MakeParents(path, error)) return false;
-    // Written whole to a neighbour first, so a crash never leaves half a file.
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << FormatSettings(settings);
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const std::string dir = DirectoryOf(path);
+    if (!MakeDirectory(DirectoryOf(dir), error) || !MakeDirectory(dir, error)) return false;
+    std::string old;
+    ReadText(path, old);
+    return ReplaceFile(path, MergeSettings(old, settings), error);
 }

@@ -1,21 +1,28 @@
 #pragma once
 // The player's remembered settings: $XDG_CONFIG_HOME/tessaravine/settings
 // (~/.config/tessaravine/settings when XDG_CONFIG_HOME is unset), lines of
-// "key=value". A missing, unreadable or broken file gives the defaults.
+// "key=value". A missing or unreadable file gives the defaults; a bad value gives
+// that value's default and a problem to report.
 #include <string>
 
 struct PlayerSettings {
-    double volume = 1.0;  // output gain, 0..1
+    double volume = 1.0;  // output gain, 0..1, kept while muted
+    bool muted = false;
 };
 
 // The settings file's path from the environment; empty when there is no home.
 std::string SettingsPath();
 
-// Reads what it can: unknown keys, broken lines and bad values are skipped, and a
-// volume outside 0..1 is clamped.
-PlayerSettings ParseSettings(const std::string& text);
+// Reads what it can: unknown keys and lines without "=" are skipped; a value that
+// is not a number is left at its default and named in `problem` (the first one);
+// a volume outside 0..1 is clamped.
+PlayerSettings ParseSettings(const std::string& text, std::string* problem = nullptr);
 std::string FormatSettings(const PlayerSettings& settings);
+// `text` with the player's keys set to `settings`; every other line is kept as it was.
+std::string MergeSettings(const std::string& text, const PlayerSettings& settings);
 
-PlayerSettings ReadSettings(const std::string& path);
-// Writes the file (creating its directory); `error` says why when it fails.
+PlayerSettings ReadSettings(const std::string& path, std::string* problem = nullptr);
+// Rewrites the file through a unique temporary file, synced before it replaces the
+// old one. Creates the file's directory and the one above it, never more (a home
+// that does not exist stays so). `error` says why when it fails.
 bool WriteSettings(const std::string& path, const PlayerSettings& settings, std::string& error);

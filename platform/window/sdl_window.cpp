@@ -66,6 +66,10 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
                 m.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 return true;
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                m.type = MessageType::Expose;
+                return true;
+            }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 m.type = MessageType::Close;
                 return true;
@@ -129,7 +133,7 @@ bool TranslateEvent(PlatformWindow& window, const SDL_Event& event, WindowMessag
 
 bool InitVideo(std::string& message) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window refuses to be closed; SIGTERM and SIGINT are the player's own (quit_signals.h).
+    // SIGTERM, SIGINT and SIGHUP are the player's own (quit_signals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -137,6 +141,15 @@ bool InitVideo(std::string& message) {
         return false;
     }
     return true;
+}
+
+bool HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
 }
 
 void ShutdownVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER); }

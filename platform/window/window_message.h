@@ -9,7 +9,8 @@ enum class MediaKey { None, PlayPause, Next, Previous, Stop, VolumeUp, VolumeDow
 // of a second press, as the player window's class asks for double-click messages.
 enum class MessageType {
     Activate, KeyDown, MouseMove, LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonDblClk, Moving, Close, Quit,
-    Media, Wheel
+    Media, Wheel,
+    Expose  // part of the window must be drawn again (another window uncovered it)
 };
 
 struct WindowMessage {

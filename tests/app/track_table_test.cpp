@@ -66,20 +66,43 @@ TEST(TrackTable, StepsWrapAround) {
     EXPECT_EQ(f.playback.currentTrack, 10);
 }
 
-TEST(TrackTable, PauseSurvivesATrackChange) {
+// A track change plays the new track, so the next press pauses it, whatever the
+// state before the change: every pause press pauses, every resume resumes.
+TEST(TrackTable, FirstPressAfterATrackChangePauses) {
+    struct Case {
+        const char* what;
+        int togglesBefore;  // 0: playing, 1: paused when the track changes
+    };
+    for (const Case c : {Case{"change while playing", 0}, Case{"change while paused", 1}}) {
+        Fixture f;
+        SelectTrack(0, f.tracks, "", f.music, f.playback, f.scenes);
+        for (int i = 0; i < c.togglesBefore; ++i) TogglePause(f.music, f.playback);
+        NextTrack(f.tracks, "", f.music, f.playback, f.scenes);
+        EXPECT_EQ(f.music.calls.back(), "Play 2 restart") << c.what;
+        EXPECT_EQ(f.playback.paused, 0) << c.what;
+        TogglePause(f.music, f.playback);
+        EXPECT_EQ(f.music.calls.back(), "Pause 2") << c.what;
+        EXPECT_EQ(f.playback.paused, 1) << c.what;
+        TogglePause(f.music, f.playback);
+        EXPECT_EQ(f.music.calls.back(), "Play 2 resume") << c.what;
+        EXPECT_EQ(f.playback.paused, 0) << c.what;
+    }
+}
+
+// Tracks that cannot be loaded are skipped, each once; with none left the search ends.
+TEST(TrackTable, NextPlayableTrackSkipsEachBrokenTrackOnce) {
     Fixture f;
+    for (int n : {1, 2, 3}) f.tracks[n].modulePath = "music/missing.it";
     SelectTrack(0, f.tracks, "", f.music, f.playback, f.scenes);
-    TogglePause(f.music, f.playback);
-    EXPECT_EQ(f.playback.paused, 1);
-    EXPECT_EQ(f.music.calls.back(), "Pause 1");
-    NextTrack(f.tracks, "", f.music, f.playback, f.scenes);
-    EXPECT_EQ(f.playback.paused, 1);
-    EXPECT_EQ(f.music.calls.back(), "Play 2 restart");
-    TogglePause(f.music, f.playback);  // resumes: no audible change
-    EXPECT_EQ(f.music.calls.back(), "Play 2 resume");
-    EXPECT_EQ(f.playback.paused, 0);
-    TogglePause(f.music, f.playback);
-    EXPECT_EQ(f.music.calls.back(), "Pause 2");
+    EXPECT_TRUE(NextPlayableTrack(f.tracks, "", f.music, f.playback, f.scenes));
+    EXPECT_EQ(f.playback.currentTrack, 4);
+    for (TrackEntry& t : f.tracks) t.modulePath = "music/missing.it";
+    f.music.calls.clear();
+    EXPECT_FALSE(NextPlayableTrack(f.tracks, "", f.music, f.playback, f.scenes));
+    int loads = 0;
+    for (const std::string& call : f.music.calls) loads += call.rfind("Load ", 0) == 0;
+    EXPECT_EQ(loads, 12);
+    EXPECT_EQ(f.playback.currentChannel, 0u);
 }
 
 TEST(TrackTable, MissingModuleLeavesChannelZero) {

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/player_app.h"
+#include "fake_music.h"
 #include "platform/window/sdl_window.h"
 
 namespace {
@@ -37,6 +39,36 @@ TEST(WindowMessages, EverySecondQuickPressIsADoubleClick) {
         EXPECT_EQ(m.y, 30);
         // Only a plain left press starts dragging the window.
         EXPECT_EQ(window.dragging, c.type == MessageType::LButtonDown);
+    }
+}
+
+// The window manager's close (Alt+F4, wmctrl -c) ends the player as Esc does:
+// the music stops, the output is released and the loop ends with code 0.
+TEST(WindowMessages, CloseEndsThePlayerAsEscapeDoes) {
+    struct Case {
+        const char* what;
+        MessageType type;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {"Esc", MessageType::KeyDown, KeyCode::Escape},
+        {"the window manager's close", MessageType::Close, KeyCode::Other},
+    };
+    for (const Case& c : cases) {
+        PlayerApp app;
+        auto music = std::make_unique<FakeMusic>();
+        FakeMusic& calls = *music;
+        app.music = std::move(music);
+        app.tracks = MakeTrackTable(".it");
+        SelectTrack(0, app.tracks, "", *app.music, app.playback, app.engine.scenes);
+        WindowMessage m;
+        m.type = c.type;
+        m.key = c.key;
+        HandleWindowMessage(app, m);
+        EXPECT_TRUE(app.quit) << c.what;
+        ASSERT_GE(calls.calls.size(), 2u) << c.what;
+        EXPECT_EQ(calls.calls[calls.calls.size() - 2], "Stop 1") << c.what;
+        EXPECT_EQ(calls.calls.back(), "Shutdown") << c.what;
     }
 }
 

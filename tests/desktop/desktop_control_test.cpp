@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "../app/fake_music.h"
+#include "platform/desktop/settings.h"
 
 namespace {
 
@@ -82,7 +84,9 @@ TEST(MprisStatus, ValuesForTrackTableStates) {
         {"paused", 4, kMusicPaused, false, 60.0, "Paused", 60000000},
         {"stopped and rewound", 4, kMusicPaused, true, 60.0, "Stopped", 60000000},
         {"playing wins over a stale stop", 4, kMusicPlaying, true, 60.0, "Playing", 60000000},
-        {"module ended or missing", 11, 0, false, 0.0, "Stopped", 0},
+        // The loop starts the next module at once: no "Stopped" in between.
+        {"module ended or missing", 11, 0, false, 0.0, "Playing", 0},
+        {"nothing can be played", 11, 0, true, 0.0, "Stopped", 0},
     };
     for (const StatusCase& c : cases) {
         PlaybackState playback;
@@ -123,11 +127,13 @@ TEST(DesktopActions, TransportThroughTheTrackTable) {
         {"play while playing changes nothing", {A::Play}, 0, "Playing", 0},
         {"stop", {A::Stop}, 0, "Stopped", 1},
         {"stop then play", {A::Stop, A::Play}, 0, "Playing", 0},
-        {"stop then a track change", {A::Stop, A::Next}, 1, "Playing", 1},
-        // A track change while paused plays at once and leaves `paused` at 1: play-pause
-        // then only clears it, as Space does; Pause still pauses.
-        {"play-pause after a change while paused", {A::PlayPause, A::Next, A::PlayPause}, 1, "Playing", 0},
+        {"stop then a track change", {A::Stop, A::Next}, 1, "Playing", 0},
+        // A track change while paused or stopped plays at once, and the first press pauses.
+        {"play-pause after a change while paused", {A::PlayPause, A::Next, A::PlayPause}, 1, "Paused", 1},
+        {"play-pause after a change while stopped", {A::Stop, A::Previous, A::PlayPause}, 11, "Paused", 1},
         {"pause after a change while paused", {A::PlayPause, A::Next, A::Pause}, 1, "Paused", 1},
+        {"play-pause twice after a change while paused", {A::PlayPause, A::Next, A::PlayPause, A::PlayPause}, 1,
+         "Playing", 0},
     };
     for (const ActionCase& c : cases) {
         Fixture f;
@@ -160,27 +166,120 @@ TEST(DesktopActions, SpaceAfterStopEndsTheStop) {
     EXPECT_EQ(f.Status(), "Paused");
 }
 
-TEST(DesktopActions, VolumeStepsClampAndMute) {
+// The volume keys step by 2 dB, down to -40 dB and then silence; from silence the
+// first step up is -40 dB.
+TEST(DesktopActions, VolumeStepsInDecibels) {
+    struct Case {
+        double from;
+        int steps;
+        double toDb;  // -999: silence
+    };
+    const Case cases[] = {
+        {1.0, 1, 0.0},      {1.0, -1, -2.0},   {1.0, -2, -4.0},     {0.5, 1, -4.0},  // 0.5 is -6.02 dB
+        {0.01, -1, -999},   {0.0, 1, -40.0},   {0.0, -1, -999},     {1e-6, 1, -40.0},
+        {0.33, 1, -8.0},    {0.0126, -1, -40.0},
+    };
+    for (const Case& c : cases) {
+        const double v = StepVolume(c.from, c.steps);
+        if (c.toDb == -999) EXPECT_EQ(v, 0.0) << c.from << " " << c.steps;
+        else EXPECT_NEAR(20 * std::log10(v), c.toDb, 1e-9) << c.from << " " << c.steps;
+    }
+    double v = 1.0;
+    int presses = 0;
+    while (v > 0 && presses < 100) v = StepVolume(v, -1), ++presses;
+    EXPECT_EQ(presses, 21);  // 20 steps of 2 dB, then silence
+}
+
+TEST(DesktopActions, MuteKeepsTheLevelAndVolumeChangesEndIt) {
     Fixture f;
     using A = DesktopAction;
     RunDesktopAction(f.ctx, f.desktop, A::VolumeUp);
     EXPECT_DOUBLE_EQ(f.desktop.volume, 1.0);
     for (int i = 0; i < 3; ++i) RunDesktopAction(f.ctx, f.desktop, A::VolumeDown);
-    EXPECT_NEAR(f.desktop.volume, 0.85, 1e-12);
+    EXPECT_NEAR(20 * std::log10(f.desktop.volume), -6.0, 1e-9);
     EXPECT_DOUBLE_EQ(f.music.volume, f.desktop.volume);
-    ChangeVolume(f.ctx, f.desktop, 0.33);
-    RunDesktopAction(f.ctx, f.desktop, A::VolumeUp);  // back onto the 5 % grid
-    EXPECT_NEAR(f.desktop.volume, 0.40, 1e-12);
+    const double level = f.desktop.volume;
     RunDesktopAction(f.ctx, f.desktop, A::Mute);
+    EXPECT_TRUE(f.desktop.muted);
     EXPECT_DOUBLE_EQ(f.music.volume, 0.0);
+    EXPECT_DOUBLE_EQ(f.desktop.volume, level);  // the level is kept, and saved so
+    EXPECT_DOUBLE_EQ(OutputVolume(f.desktop), 0.0);
     RunDesktopAction(f.ctx, f.desktop, A::Mute);
-    EXPECT_NEAR(f.music.volume, 0.40, 1e-12);
+    EXPECT_DOUBLE_EQ(f.music.volume, level);
+    RunDesktopAction(f.ctx, f.desktop, A::Mute);
+    RunDesktopAction(f.ctx, f.desktop, A::VolumeUp);  // a volume key ends the mute
+    EXPECT_FALSE(f.desktop.muted);
+    EXPECT_NEAR(20 * std::log10(f.music.volume), -4.0, 1e-9);
     for (double v : {-0.5, 7.0}) {
         ChangeVolume(f.ctx, f.desktop, v);
         EXPECT_DOUBLE_EQ(f.desktop.volume, v < 0 ? 0.0 : 1.0);
     }
     ChangeVolume(f.ctx, f.desktop, std::nan(""));
     EXPECT_DOUBLE_EQ(f.desktop.volume, 1.0);
+}
+
+class SettingsDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessaravine-desktop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+// The file is written at most once a second while the volume moves, and at exit.
+TEST_F(SettingsDir, SettingsAreWrittenAtMostOnceASecond) {
+    Fixture f;
+    f.desktop.settingsPath = dir_ + "/tessaravine/settings";
+    auto written = [&] { return ReadSettings(f.desktop.settingsPath).volume; };
+    ChangeVolume(f.ctx, f.desktop, 0.5);
+    SaveSettingsWhenDue(f.desktop, 10000000, false);
+    EXPECT_DOUBLE_EQ(written(), 0.5);
+    ChangeVolume(f.ctx, f.desktop, 0.25);
+    SaveSettingsWhenDue(f.desktop, 10500000, false);
+    EXPECT_DOUBLE_EQ(written(), 0.5);  // too soon
+    SaveSettingsWhenDue(f.desktop, 11000000, false);
+    EXPECT_DOUBLE_EQ(written(), 0.25);
+    RunDesktopAction(f.ctx, f.desktop, DesktopAction::Mute);
+    SaveSettingsWhenDue(f.desktop, 11000001, true);  // at exit: at once
+    EXPECT_TRUE(ReadSettings(f.desktop.settingsPath).muted);
+    EXPECT_DOUBLE_EQ(written(), 0.25);
+}
+
+// With no module loadable the player stops on the playlist and tries again only
+// after a track is chosen: one search of the twelve per choice, not one per turn.
+TEST(ModuleEnd, NothingPlayableWaitsOnThePlaylistForAChoice) {
+    Fixture f;
+    for (TrackEntry& t : f.tracks) t.modulePath = "music/missing.it";
+    f.music.Stop(f.playback.currentChannel);  // the first module ends
+    auto loads = [&f] {
+        int n = 0;
+        for (const std::string& call : f.music.calls) n += call.rfind("Load ", 0) == 0;
+        return n;
+    };
+    const int before = loads();
+    for (int turn = 0; turn < 50; ++turn) AdvanceAtModuleEnd(f.ctx, f.desktop);
+    EXPECT_EQ(loads() - before, 12);
+    EXPECT_TRUE(f.desktop.nothingPlayable);
+    EXPECT_EQ(f.scenes.currentScene, kPlaylistScene);
+    EXPECT_EQ(f.Status(), "Stopped");
+    RunDesktopAction(f.ctx, f.desktop, DesktopAction::Next);  // a choice: one more search
+    for (int turn = 0; turn < 50; ++turn) AdvanceAtModuleEnd(f.ctx, f.desktop);
+    EXPECT_EQ(loads() - before, 12 + 1 + 12);
+    EXPECT_EQ(f.scenes.currentScene, kPlaylistScene);
+}
+
+TEST(ModuleEnd, AnEndedModuleGoesOnToTheNextThatLoads) {
+    Fixture f;
+    f.tracks[1].modulePath = "music/missing.it";
+    f.music.Stop(f.playback.currentChannel);
+    AdvanceAtModuleEnd(f.ctx, f.desktop);
+    EXPECT_EQ(f.playback.currentTrack, 2);
+    EXPECT_EQ(f.Status(), "Playing");
+    EXPECT_FALSE(f.desktop.nothingPlayable);
+    EXPECT_EQ(f.scenes.currentScene, kPlayerScene);
 }
 
 TEST(DesktopActions, SeekInsideMovesPastTheEndGoesOn) {

@@ -34,6 +34,43 @@ TEST(Settings, ParseKeepsWhatItCanRead) {
 
 TEST(Settings, FormattedSettingsReadBack) {
     for (double v : {0.0, 0.05, 0.5, 0.95, 1.0}) EXPECT_DOUBLE_EQ(ParseSettings(FormatSettings({v})).volume, v);
+    for (bool muted : {false, true}) {
+        const PlayerSettings back = ParseSettings(FormatSettings({0.3981, muted}));
+        EXPECT_EQ(back.muted, muted);
+        EXPECT_DOUBLE_EQ(back.volume, 0.3981);
+    }
+}
+
+// A value that cannot be read falls back to its default and is named, once.
+TEST(Settings, CorruptValuesAreNamed) {
+    struct Case {
+        const char* text;
+        double volume;
+        bool muted;
+        const char* problem;  // "" for none
+    };
+    const Case cases[] = {
+        {"volume=0.5\nmuted=1\n", 0.5, true, ""},
+        {"volume=loud\nmuted=1\n", 1.0, true, "volume=loud"},
+        {"volume=0.5\nmuted=yes\n", 0.5, false, "muted=yes"},
+        {"volume=\nmuted=2\n", 1.0, false, "volume="},  // the first problem is named
+        {"colour=blue\n", 1.0, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const PlayerSettings s = ParseSettings(c.text, &problem);
+        EXPECT_DOUBLE_EQ(s.volume, c.volume) << c.text;
+        EXPECT_EQ(s.muted, c.muted) << c.text;
+        if (c.problem[0] == '\0') EXPECT_EQ(problem, "") << c.text;
+        else EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.text << " gave " << problem;
+    }
+}
+
+TEST(Settings, MergeKeepsLinesItDoesNotKnow) {
+    const std::string before = "# mine\ncolour=blue\nvolume=0.2\nvolume=0.3\nnot a setting\n";
+    EXPECT_EQ(MergeSettings(before, {0.5, true}),
+              "# mine\ncolour=blue\nvolume=0.5000\nnot a setting\nmuted=1\n");
+    EXPECT_EQ(MergeSettings("", {1.0, false}), "volume=1.0000\nmuted=0\n");
 }
 
 class SettingsFile : public ::testing::Test {
@@ -65,6 +102,29 @@ TEST_F(SettingsFile, WrittenFileIsReadBackWithItsDirectories) {
     ASSERT_TRUE(WriteSettings(path, {0.45}, error)) << error;
     EXPECT_DOUBLE_EQ(ReadSettings(path).volume, 0.45);
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(SettingsFile, RewriteKeepsOtherLinesAndLeavesNoTemporaryFile) {
+    const std::string path = dir_ + "/settings";
+    std::ofstream(path) << "theme=dark\nvolume=0.1\n";
+    std::string error;
+    ASSERT_TRUE(WriteSettings(path, {0.7, true}, error)) << error;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "theme=dark\nvolume=0.7000\nmuted=1\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+// A home that does not exist is not created: only the settings' own directory and
+// the one above it are.
+TEST_F(SettingsFile, AMissingHomeIsNotCreated) {
+    const std::string home = dir_ + "/nobody";
+    std::string error;
+    EXPECT_FALSE(WriteSettings(home + "/.config/tessaravine/settings", {0.5}, error));
+    EXPECT_NE(error.find(home + "/.config"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(home));
 }
 
 TEST_F(SettingsFile, UnwritablePlaceIsAnErrorWithAReason) {
