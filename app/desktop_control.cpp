@@ -1,8 +1,12 @@
 #include "app/desktop_control.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/desktop/settings.h"
 
@@ -118,6 +122,19 @@ void AdvanceAtModuleEnd(PlayerContext& ctx, DesktopState& desktop) {
     if (desktop.nothingPlayable && p.selections == desktop.waitingSince) return;
     desktop.nothingPlayable = false;
     if (ctx.music.IsActive(p.currentChannel) != 0) return;
+    // A module that played to its end; one that never loaded is always skipped.
+    if (p.currentChannel != 0 && desktop.loop == LoopMode::Track) {
+        SelectTrack(p.currentTrack, ctx.tracks, ctx.exeDirectory, ctx.music, p, ctx.scenes);
+        if (p.currentChannel != 0) return;
+    }
+    if (p.currentChannel != 0 && desktop.loop == LoopMode::None && AtEndOfOrder(p)) {
+        // The list played once: the first track waits, stopped, for Play.
+        SelectTrack(p.order[0], ctx.tracks, ctx.exeDirectory, ctx.music, p, ctx.scenes);
+        if (p.currentChannel != 0) {
+            RunDesktopAction(ctx, desktop, DesktopAction::Stop);
+            return;
+        }
+    }
     if (NextPlayableTrack(ctx.tracks, ctx.exeDirectory, ctx.music, p, ctx.scenes)) return;
     desktop.nothingPlayable = true;
     desktop.waitingSince = p.selections;
@@ -141,6 +158,47 @@ void NoteModuleState(DesktopState& desktop, int active) {
 }
 
 std::string TrackObjectPath(int track) { return "/org/tessaravine/track/" + std::to_string(track); }
+
+std::string TrackArtUrl(const std::string& exeDirectory, int track) {
+    const std::string path = exeDirectory + "art/track-" + std::to_string(track + 1) + ".png";
+    if (path[0] != '/' || access(path.c_str(), R_OK) != 0) return "";
+    // Percent-encoded, keeping what a path may show as it is.
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            url += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            url += escaped;
+        }
+    }
+    return url;
+}
+
+const char* LoopStatusName(LoopMode mode) {
+    switch (mode) {
+        case LoopMode::Track: return "Track";
+        case LoopMode::None: return "None";
+        case LoopMode::Playlist: break;
+    }
+    return "Playlist";
+}
+
+bool SetLoopStatus(DesktopState& desktop, const std::string& name) {
+    for (LoopMode mode : {LoopMode::Playlist, LoopMode::Track, LoopMode::None}) {
+        if (name != LoopStatusName(mode)) continue;
+        desktop.loop = mode;
+        return true;
+    }
+    return false;
+}
+
+void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigned seed) {
+    if (shuffle == desktop.shuffle) return;
+    desktop.shuffle = shuffle;
+    ShuffleOrder(ctx.playback, shuffle, seed);
+}
 
 MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,
                             double volume) {

@@ -9,7 +9,13 @@
 #include "app/player_window.h"
 #include "platform/desktop/mpris.h"
 
+// What happens when a module ends: the next of the order (and after the last, the
+// first again), the same track again, or a stop after the last.
+enum class LoopMode { Playlist, Track, None };
+
 struct DesktopState {
+    LoopMode loop = LoopMode::Playlist;
+    bool shuffle = false;
     double volume = 1.0;            // the level, 0..1; kept while muted
     bool muted = false;             // the output is silent; the level comes back on unmute
     bool stopRequested = false;     // after Stop, until Play or a track change
@@ -59,6 +65,15 @@ bool ShowsStopped(const DesktopState& desktop, const PlaybackState& playback, in
 void NoteModuleState(DesktopState& desktop, int active);
 
 std::string TrackObjectPath(int track);
+// file:// address of the track's cover art (art/track-N.png beside the program);
+// empty when the picture is not there.
+std::string TrackArtUrl(const std::string& exeDirectory, int track);
+
+// MPRIS LoopStatus: "Playlist", "Track" or "None"; false for any other name.
+const char* LoopStatusName(LoopMode mode);
+bool SetLoopStatus(DesktopState& desktop, const std::string& name);
+// MPRIS Shuffle: a new random order of the twelve, or the table's own order.
+void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigned seed);
 // active: IsActive of the current module.
 MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,
                             double volume);

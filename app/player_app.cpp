@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/startup_parts.h"
+#include "app/window_icon.h"
 #include "platform/desktop/quit_signals.h"
 #include "platform/desktop/settings.h"
 #include "platform/window/frame_clock.h"
@@ -112,8 +113,12 @@ MprisHooks MakeMprisHooks(PlayerApp& app) {
     MprisHooks hooks;
     hooks.status = [&app] {
         const int active = app.music->IsActive(app.playback.currentChannel);
-        return MakeMprisStatus(app.playback, active, ShowsStopped(app.desktop, app.playback, active),
-                               app.music->Duration(app.playback.currentChannel), OutputVolume(app.desktop));
+        MprisStatus status = MakeMprisStatus(app.playback, active, ShowsStopped(app.desktop, app.playback, active),
+                                             app.music->Duration(app.playback.currentChannel), OutputVolume(app.desktop));
+        status.metadata.artUrl = TrackArtUrl(app.exeDirectory, app.playback.currentTrack);
+        status.loopStatus = LoopStatusName(app.desktop.loop);
+        status.shuffle = app.desktop.shuffle;
+        return status;
     };
     hooks.positionUs = [&app] {
         PlayerContext ctx = MakePlayerContext(app);
@@ -127,6 +132,11 @@ MprisHooks MakeMprisHooks(PlayerApp& app) {
     hooks.setVolume = [&app](double volume) {
         PlayerContext ctx = MakePlayerContext(app);
         ChangeVolume(ctx, app.desktop, volume);
+    };
+    hooks.setLoopStatus = [&app](const std::string& name) { return SetLoopStatus(app.desktop, name); };
+    hooks.setShuffle = [&app](bool shuffle) {
+        PlayerContext ctx = MakePlayerContext(app);
+        SetShuffle(ctx, app.desktop, shuffle, static_cast<unsigned>(MonotonicMicroseconds()));
     };
     return hooks;
 }
@@ -215,6 +225,8 @@ int StartPlayer(PlayerApp& app) {
         std::fprintf(stderr, "Tessaravine: cannot create the player window: %s\n", message.c_str());
         return 1;
     }
+    constexpr int kWindowIconSize = 64;
+    SetWindowIcon(app.platformWindow, DrawIcon(kWindowIconSize), kWindowIconSize);
     app.engine.scenes.currentScene = kPlaylistScene;
     ShowPlayerWindow(app.platformWindow);
     app.device = CreatePlayerDevice(app.platformWindow, message);

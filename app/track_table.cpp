@@ -1,9 +1,25 @@
 #include "app/track_table.h"
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "assets/music/track_titles.h"
 
 namespace {
 constexpr int16_t kTrackScenes[kTrackCount] = {16, 17, 7, 13, 8, 14, 5, 20, 6, 24, 0, 1};
+
+int PlaceInOrder(const PlaybackState& playback) {
+    const auto& o = playback.order;
+    const auto it = std::find(o.begin(), o.end(), playback.currentTrack);
+    return it == o.end() ? 0 : static_cast<int>(it - o.begin());
+}
+
+// The track `step` places away from the current one in the order, wrapping around.
+int StepInOrder(const PlaybackState& playback, int step) {
+    const int place = (PlaceInOrder(playback) + step + kTrackCount) % kTrackCount;
+    return playback.order[place];
+}
 }
 
 TrackTable MakeTrackTable(const std::string& extension) {
@@ -40,16 +56,12 @@ void SelectTrack(int n, const TrackTable& tracks, const std::string& exeDirector
 
 void NextTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music, PlaybackState& playback,
                SceneTable& scenes) {
-    int n = playback.currentTrack + 1;
-    if (n > 11) n = 0;
-    SelectTrack(n, tracks, exeDirectory, music, playback, scenes);
+    SelectTrack(StepInOrder(playback, 1), tracks, exeDirectory, music, playback, scenes);
 }
 
 void PreviousTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
                    PlaybackState& playback, SceneTable& scenes) {
-    int n = playback.currentTrack - 1;
-    if (n < 0) n = 11;
-    SelectTrack(n, tracks, exeDirectory, music, playback, scenes);
+    SelectTrack(StepInOrder(playback, -1), tracks, exeDirectory, music, playback, scenes);
 }
 
 bool NextPlayableTrack(const TrackTable& tracks, const std::string& exeDirectory, MusicPort& music,
@@ -60,6 +72,13 @@ bool NextPlayableTrack(const TrackTable& tracks, const std::string& exeDirectory
     }
     return false;
 }
+
+void ShuffleOrder(PlaybackState& playback, bool shuffled, unsigned seed) {
+    std::iota(playback.order.begin(), playback.order.end(), 0);
+    if (shuffled) std::shuffle(playback.order.begin(), playback.order.end(), std::mt19937(seed));
+}
+
+bool AtEndOfOrder(const PlaybackState& playback) { return PlaceInOrder(playback) == kTrackCount - 1; }
 
 void TogglePause(MusicPort& music, PlaybackState& playback) {
     if (playback.paused == 1)

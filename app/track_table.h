@@ -26,7 +26,14 @@ struct PlaybackState {
     MusicHandle currentChannel = 0;
     int paused = 0;  // 1 while the current module is paused; a track change clears it
     unsigned selections = 0;  // counts SelectTrack calls, so a caller can see that one happened
+    // The order NextTrack and PreviousTrack step through: 0..11, or shuffled.
+    std::array<int, kTrackCount> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 };
+
+// A random order of the twelve (shuffle), or the table's own order.
+void ShuffleOrder(PlaybackState& playback, bool shuffled, unsigned seed);
+// True when the current track is the last of the order (the one before the wrap).
+bool AtEndOfOrder(const PlaybackState& playback);
 
 // "music/<title><extension>" for the twelve titles, with their scenes.
 TrackTable MakeTrackTable(const std::string& extension);

@@ -154,6 +154,7 @@ int GetMetadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* 
     if (r >= 0) r = AppendEntry(reply, "xesam:title", "s", meta.title.c_str());
     if (r >= 0) r = AppendEntry(reply, "xesam:trackNumber", "i", &number);
     if (r >= 0) r = AppendEntry(reply, "xesam:album", "s", meta.album.c_str());
+    if (r >= 0 && !meta.artUrl.empty()) r = AppendEntry(reply, "mpris:artUrl", "s", meta.artUrl.c_str());
     if (r >= 0) r = AppendStringList(reply, "xesam:artist", "Tessaravine");
     if (r >= 0) r = sd_bus_message_close_container(reply);
     return r;
@@ -181,11 +182,48 @@ int GetRate(sd_bus*, const char*, const char*, const char*, sd_bus_message* repl
     return sd_bus_message_append(reply, "d", 1.0);
 }
 
-// Rate stays 1: the only rate between MinimumRate and MaximumRate.
-int SetRate(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void*, sd_bus_error*) {
+// Rate stays 1, the only rate between MinimumRate and MaximumRate; 0 pauses, as
+// the MPRIS interface asks.
+int SetRate(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* u, sd_bus_error*) {
     double rate = 0;
     const int r = sd_bus_message_read(value, "d", &rate);
-    return r < 0 ? r : 1;
+    if (r < 0) return r;
+    if (rate == 0) {
+        MprisServer& server = ServerOf(u);
+        server.hooks.command(MprisCommand::Pause);
+        PublishMprisChanges(server);
+    }
+    return 1;
+}
+
+int GetLoopStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
+    return sd_bus_message_append(reply, "s", ServerOf(u).hooks.status().loopStatus.c_str());
+}
+
+int SetLoopStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* u,
+                  sd_bus_error* error) {
+    const char* name = nullptr;
+    const int r = sd_bus_message_read(value, "s", &name);
+    if (r < 0) return r;
+    MprisServer& server = ServerOf(u);
+    if (!server.hooks.setLoopStatus(name))
+        return sd_bus_error_setf(error, SD_BUS_ERROR_INVALID_ARGS, "LoopStatus is None, Track or Playlist, not %s", name);
+    PublishMprisChanges(server);
+    return 1;
+}
+
+int GetShuffle(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
+    return sd_bus_message_append(reply, "b", ServerOf(u).hooks.status().shuffle ? 1 : 0);
+}
+
+int SetShuffle(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* u, sd_bus_error*) {
+    int shuffle = 0;
+    const int r = sd_bus_message_read(value, "b", &shuffle);
+    if (r < 0) return r;
+    MprisServer& server = ServerOf(u);
+    server.hooks.setShuffle(shuffle != 0);
+    PublishMprisChanges(server);
+    return 1;
 }
 
 const sd_bus_vtable kPlayerVtable[] = {
@@ -202,6 +240,10 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_SIGNAL("Seeked", "x", 0),
     SD_BUS_PROPERTY("PlaybackStatus", "s", GetPlaybackStatus, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_WRITABLE_PROPERTY("Rate", "d", GetRate, SetRate, 0, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_WRITABLE_PROPERTY("LoopStatus", "s", GetLoopStatus, SetLoopStatus, 0,
+                             SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE | SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_WRITABLE_PROPERTY("Shuffle", "b", GetShuffle, SetShuffle, 0,
+                             SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE | SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_PROPERTY("Metadata", "a{sv}", GetMetadata, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_WRITABLE_PROPERTY("Volume", "d", GetVolume, SetVolume, 0,
                              SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE | SD_BUS_VTABLE_UNPRIVILEGED),
@@ -218,7 +260,7 @@ const sd_bus_vtable kPlayerVtable[] = {
 
 bool SameMetadata(const MprisMetadata& a, const MprisMetadata& b) {
     return a.trackId == b.trackId && a.title == b.title && a.trackNumber == b.trackNumber && a.album == b.album &&
-           a.lengthUs == b.lengthUs;
+           a.artUrl == b.artUrl && a.lengthUs == b.lengthUs;
 }
 
 std::string Describe(int r) { return std::strerror(r < 0 ? -r : r); }
@@ -297,6 +339,8 @@ void PublishMprisChanges(MprisServer& server) {
     if (now.playbackStatus != server.published.playbackStatus) changed.push_back("PlaybackStatus");
     if (!SameMetadata(now.metadata, server.published.metadata)) changed.push_back("Metadata");
     if (now.volume != server.published.volume) changed.push_back("Volume");
+    if (now.loopStatus != server.published.loopStatus) changed.push_back("LoopStatus");
+    if (now.shuffle != server.published.shuffle) changed.push_back("Shuffle");
     if (changed.empty()) return;
     server.published = now;
     changed.push_back(nullptr);

@@ -13,6 +13,7 @@ struct MprisMetadata {
     std::string title;
     int trackNumber = 0;
     std::string album;
+    std::string artUrl;    // empty: no picture
     int64_t lengthUs = 0;  // 0: unknown, not published
 };
 
@@ -20,6 +21,8 @@ struct MprisStatus {
     std::string playbackStatus = "Stopped";  // "Playing", "Paused" or "Stopped"
     MprisMetadata metadata;
     double volume = 1.0;
+    std::string loopStatus = "Playlist";  // "None", "Track" or "Playlist"
+    bool shuffle = false;
 };
 
 enum class MprisCommand { Next, Previous, Play, Pause, PlayPause, Stop, Quit, Raise };
@@ -31,6 +34,9 @@ struct MprisHooks {
     // Moves to an absolute position; returns false when that ended the track instead.
     std::function<bool(int64_t)> seekTo;
     std::function<void(double)> setVolume;
+    // False when the name is not one of MPRIS's loop statuses.
+    std::function<bool(const std::string&)> setLoopStatus;
+    std::function<void(bool)> setShuffle;
 };
 
 struct MprisServer;

@@ -169,6 +169,15 @@ void DestroyPlayerWindow(PlatformWindow& w) {
     w.window = nullptr;
 }
 
+void SetWindowIcon(PlatformWindow& w, const std::vector<uint8_t>& rgba, int size) {
+    if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(w.window, icon);  // copies the pixels
+    SDL_FreeSurface(icon);
+}
+
 void PlaceWindow(PlatformWindow& w, int x, int y, int width, int height, bool show) {
     // A window cannot be empty: the first step of the progress bar is one pixel wide.
     SDL_SetWindowSize(w.window, width < 1 ? 1 : width, height < 1 ? 1 : height);

@@ -4,6 +4,7 @@
 // the clock, sleeping, message boxes and the executable's directory.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/exe_directory.h"
 #include "platform/window/window_message.h"
@@ -32,6 +33,9 @@ bool HasDisplay();
 // Creates the hidden borderless player window, ready for an OpenGL context.
 bool CreatePlayerWindow(PlatformWindow& window, std::string& message);
 void DestroyPlayerWindow(PlatformWindow& window);
+// The window's icon (the desktop shows it in the task bar and Alt+Tab): `size` x
+// `size` RGBA pixels, row 0 at the top.
+void SetWindowIcon(PlatformWindow& window, const std::vector<uint8_t>& rgba, int size);
 
 void PlaceWindow(PlatformWindow& window, int x, int y, int width, int height, bool show);
 void ShowPlayerWindow(PlatformWindow& window);

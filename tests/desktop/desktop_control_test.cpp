@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "../app/fake_music.h"
@@ -280,6 +282,64 @@ TEST(ModuleEnd, AnEndedModuleGoesOnToTheNextThatLoads) {
     EXPECT_EQ(f.Status(), "Playing");
     EXPECT_FALSE(f.desktop.nothingPlayable);
     EXPECT_EQ(f.scenes.currentScene, kPlayerScene);
+}
+
+TEST(ModuleEnd, LoopStatusDecidesWhatFollowsTheEnd) {
+    struct Case {
+        const char* loop;
+        int from;
+        int track;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Playlist", 4, 5, "Playing"}, {"Playlist", 11, 0, "Playing"}, {"Track", 4, 4, "Playing"},
+        {"None", 4, 5, "Playing"},     {"None", 11, 0, "Stopped"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(SetLoopStatus(f.desktop, c.loop));
+        EXPECT_STREQ(LoopStatusName(f.desktop.loop), c.loop);
+        SelectTrack(c.from, f.tracks, f.exeDirectory, f.music, f.playback, f.scenes);
+        f.music.Stop(f.playback.currentChannel);  // played to its end
+        AdvanceAtModuleEnd(f.ctx, f.desktop);
+        EXPECT_EQ(f.playback.currentTrack, c.track) << c.loop << " from " << c.from;
+        EXPECT_EQ(f.Status(), c.status) << c.loop << " from " << c.from;
+    }
+    DesktopState desktop;
+    EXPECT_FALSE(SetLoopStatus(desktop, "Forever"));
+    EXPECT_EQ(desktop.loop, LoopMode::Playlist);
+}
+
+TEST(DesktopActions, ShuffleStepsThroughEveryTrackOnceInANewOrder) {
+    Fixture f;
+    SetShuffle(f.ctx, f.desktop, true, 7);
+    EXPECT_TRUE(f.desktop.shuffle);
+    std::vector<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        RunDesktopAction(f.ctx, f.desktop, DesktopAction::Next);
+        seen.push_back(f.playback.currentTrack);
+    }
+    EXPECT_EQ(seen.back(), 0);  // round the whole order, back where it began
+    std::vector<int> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(sorted[i], i);
+    std::vector<int> plain(12);
+    for (int i = 0; i < 12; ++i) plain[i] = (i + 1) % 12;
+    EXPECT_NE(seen, plain);
+    RunDesktopAction(f.ctx, f.desktop, DesktopAction::Previous);
+    EXPECT_EQ(f.playback.currentTrack, seen[10]);
+    SetShuffle(f.ctx, f.desktop, false, 0);
+    RunDesktopAction(f.ctx, f.desktop, DesktopAction::Next);
+    EXPECT_EQ(f.playback.currentTrack, (seen[10] + 1) % 12);
+}
+
+TEST_F(SettingsDir, ArtUrlNamesThePictureBesideTheProgram) {
+    const std::string exe = dir_ + "/my player/";
+    std::filesystem::create_directories(exe + "art");
+    std::ofstream(exe + "art/track-3.png") << "png";
+    EXPECT_EQ(TrackArtUrl(exe, 2), "file://" + dir_ + "/my%20player/art/track-3.png");
+    EXPECT_EQ(TrackArtUrl(exe, 3), "");  // no picture
+    EXPECT_EQ(TrackArtUrl("relative/", 2), "");
 }
 
 TEST(DesktopActions, SeekInsideMovesPastTheEndGoesOn) {
