@@ -248,6 +248,7 @@ int StartPlayer(PlayerApp& app) {
     // neither of which the player has.
     app.packPath = app.exeDirectory + "data.msc";
     if (!OpenPack(app, app.packPath, message)) {
+        if (app.quit) return 0;  // Esc or a signal during the build: ended as Esc does
         ShowMessage("Tessaravine", message, true);
         return 1;
     }

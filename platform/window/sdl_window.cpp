@@ -216,6 +216,19 @@ bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
     return false;
 }
 
+bool QuitWaiting(PlatformWindow&) {
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& e = events[i];
+        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            return true;
+    }
+    return false;
+}
+
 uint32_t TickCount() { return SDL_GetTicks(); }
 
 void SleepMilliseconds(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }

@@ -48,6 +48,10 @@ ScreenArea FullScreenArea();
 // Moving messages.
 bool PeekWindowMessage(PlatformWindow& window, WindowMessage& message);
 
+// True when Esc or a close is waiting among the window's messages; looks without
+// taking any, for a long task (the texture build) to stop early.
+bool QuitWaiting(PlatformWindow& window);
+
 // Turns one SDL event into a window message; false for events the window ignores.
 bool TranslateEvent(PlatformWindow& window, const SDL_Event& event, WindowMessage& message);
 

@@ -35,6 +35,7 @@ copy_player() {  # the player reads its content from its own directory
   cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/player/" || fail "content missing in $bin"
   cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/player/" 2>/dev/null
   cp -r "$bin/music" "$work/player/music" || fail "music missing in $bin"
+  cp -r "$bin/art" "$work/player/art" || fail "cover art missing in $bin"
 }
 
 start_player() {  # program [args]: starts it with disk audio and waits for its window at playing size
@@ -152,19 +153,43 @@ mpris)
   pc play; settle
   echo "ok: keys in the window reach the bus"
 
-  # Volume: keys and wheel step by 5 %, remembered in the settings file.
+  # Volume: keys and wheel step by 2 dB, remembered in the settings file (within a second).
   xdotool key --window "$wid" minus minus; settle
   v=$(pc volume)
-  awk -v v="$v" 'BEGIN { exit !(v > 0.89 && v < 0.91) }' || fail "two presses of - gave volume $v"
-  grep -q "volume=0.90" "$XDG_CONFIG_HOME/tessaravine/settings" || fail "the volume is not remembered"
+  awk -v v="$v" 'BEGIN { exit !(v > 0.62 && v < 0.64) }' || fail "two presses of - gave volume $v, not -4 dB"
+  for _ in $(seq 1 50); do grep -q "volume=0.63" "$XDG_CONFIG_HOME/tessaravine/settings" 2>/dev/null && break; sleep 0.1; done
+  grep -q "volume=0.63" "$XDG_CONFIG_HOME/tessaravine/settings" || fail "the volume is not remembered"
   xdotool mousemove --window "$wid" 20 20 click 4; settle
   v=$(pc volume)
-  awk -v v="$v" 'BEGIN { exit !(v > 0.94 && v < 0.96) }' || fail "the wheel gave volume $v"
+  awk -v v="$v" 'BEGIN { exit !(v > 0.78 && v < 0.80) }' || fail "the wheel gave volume $v, not -2 dB"
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Volume variant:double:7 \
     > /dev/null || fail "setting the volume to 7 failed"
   [ "$(pc volume)" = 1.000000 ] || fail "volume 7 is not clamped to 1: $(pc volume)"
   echo "ok: volume keys, wheel, clamping, settings file"
+
+  # Album, cover art, loop status, shuffle, and Rate 0 pausing.
+  [ "$(pc metadata xesam:album)" = Tessaravine ] || fail "album: $(pc metadata xesam:album)"
+  art=$(pc metadata mpris:artUrl)
+  [ -f "${art#file://}" ] || fail "the cover art $art is not a file"
+  echo "$art" | grep -q "/art/track-[0-9]*\.png$" || fail "the cover art $art is not the track's picture"
+  [ "$(pc loop)" = Playlist ] || fail "loop status $(pc loop), not Playlist"
+  pc loop Track; settle
+  [ "$(pc loop)" = Track ] || fail "loop Track: $(pc loop)"
+  err=$(dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
+        org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:LoopStatus variant:string:Forever 2>&1)
+  echo "$err" | grep -q "InvalidArgs" || fail "LoopStatus Forever: $err"
+  pc loop Playlist
+  [ "$(pc shuffle)" = Off ] || fail "shuffle $(pc shuffle), not Off"
+  pc shuffle On; settle
+  [ "$(pc shuffle)" = On ] || fail "shuffle On: $(pc shuffle)"
+  pc shuffle Off
+  dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Rate variant:double:0 > /dev/null
+  settle
+  [ "$(pc status)" = Paused ] || fail "Rate 0 did not pause: $(pc status)"
+  pc play; settle
+  echo "ok: album, cover art $art, loop status, shuffle, Rate 0"
 
   # Position.
   pc position 30; settle
@@ -211,16 +236,16 @@ mpris)
     fail "volume 0.5 does not halve the output (difference $full - $half dB)"
   echo "ok: volume 0.5 halves the RMS"
 
-  # A second player finds the name taken: it says so in one line and plays on.
+  # A second start finds the name taken: it asks the first to come to the front and ends with 0.
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$work/player/player-it" > "$work/second.txt" 2>&1 &
   second=$!
-  for _ in $(seq 1 240); do grep -q "is taken" "$work/second.txt" && break; sleep 0.5; done
-  kill -0 $second 2>/dev/null || fail "the second player stopped: $(cat "$work/second.txt")"
-  kill -TERM $second; wait $second; code=$?; second=0
-  [ "$(grep -c "is taken" "$work/second.txt")" -eq 1 ] || fail "the second player did not say the name is taken"
-  [ $code -eq 0 ] || fail "the second player ended with $code"
+  for _ in $(seq 1 100); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
+  kill -0 $second 2>/dev/null && fail "the second start is still running: $(cat "$work/second.txt")"
+  wait $second; code=$?; second=0
+  [ "$(grep -c "asked to come to the front" "$work/second.txt")" -eq 1 ] || fail "the second start did not say it raised the first"
+  [ $code -eq 0 ] || fail "the second start ended with $code"
   [ "$(pc metadata xesam:trackNumber)" -gt 0 ] || fail "the first player lost its name"
-  echo "ok: a second player runs without the name"
+  echo "ok: a second start raises the first and ends"
 
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Quit > /dev/null || fail "Quit failed"
@@ -228,11 +253,11 @@ mpris)
   kill $monitor_pid 2>/dev/null
   # Key presses, clicks of the wheel and bus calls all announce what they changed.
   grep -q "member=PropertiesChanged" "$work/signals.txt" || fail "no PropertiesChanged signal"
-  for what in PlaybackStatus Metadata Volume; do
+  for what in PlaybackStatus Metadata Volume LoopStatus Shuffle; do
     grep -q "string \"$what\"" "$work/signals.txt" || fail "no PropertiesChanged for $what"
   done
   grep -q "member=Seeked" "$work/signals.txt" || fail "no Seeked signal"
-  echo "ok: PropertiesChanged for status, metadata and volume; Seeked"
+  echo "ok: PropertiesChanged for status, metadata, volume, loop status and shuffle; Seeked"
   echo "PASS mpris"
   ;;
 
@@ -241,18 +266,19 @@ install)
   prefix="$work/prefix"
   cmake --install "$build" --prefix "$prefix" > "$work/install.txt" 2>&1 || { cat "$work/install.txt"; fail "cmake --install"; }
   for f in bin/tessaravine lib/tessaravine/player-it lib/tessaravine/data.msc lib/tessaravine/micra.wbmp \
-           share/applications/tessaravine.desktop share/metainfo/tessaravine.metainfo.xml; do
+           share/applications/tessaravine.desktop share/metainfo/org.tessaravine.Tessaravine.metainfo.xml; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
   done
   ls "$prefix/lib/tessaravine/music/"*.it > /dev/null 2>&1 || fail "no music installed"
-  for size in 48 128 256; do
+  [ "$(ls "$prefix/lib/tessaravine/music/"*.mo3 | wc -l)" -eq 12 ] || fail "the .mo3 modules of player-mo3 are not installed"
+  for size in 16 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tessaravine.png"
     [ -f "$icon" ] || fail "no ${size} px icon"
     got=$(identify -format "%wx%h" "$icon" 2>/dev/null)
     [ "$got" = "${size}x${size}" ] || fail "the ${size} px icon is $got"
   done
   desktop-file-validate "$prefix/share/applications/tessaravine.desktop" || fail "desktop-file-validate"
-  appstreamcli validate --no-net "$prefix/share/metainfo/tessaravine.metainfo.xml" || fail "appstreamcli validate"
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.tessaravine.Tessaravine.metainfo.xml" || fail "appstreamcli validate"
   echo "ok: installed files, icons and validators"
   # The launcher from another directory finds its data next to the programs.
   cd /

@@ -7,6 +7,8 @@
 #   desktop_wm_e2e.sh BIN_DIR mute      mute and the level survive a restart
 #   desktop_wm_e2e.sh BIN_DIR nomusic   no playable module: quiet, stopped, little bus traffic
 #   desktop_wm_e2e.sh BIN_DIR expose    a background window is repainted when uncovered or changed
+#   desktop_wm_e2e.sh BIN_DIR early     SIGTERM, SIGHUP or Esc during the texture build end the player with 0
+#   desktop_wm_e2e.sh BIN_DIR bus       the bus restarts: the player takes its name on the new one
 set -uo pipefail
 bin=$1
 mode=$2
@@ -30,9 +32,14 @@ until_ok() {
 }
 
 export XDG_CONFIG_HOME="$work/config"
-dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 > "$work/bus.txt" || fail "no dbus-daemon"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus.txt")
-pids+=("$(sed -n 2p "$work/bus.txt")")
+start_bus() {  # a private session bus at a fixed address, so that it can restart there
+  dbus-daemon --session --fork --nopidfile --address="unix:path=$work/bus" --print-pid=1 > "$work/bus.txt" ||
+    fail "no dbus-daemon"
+  bus_pid=$(cat "$work/bus.txt")
+  pids+=("$bus_pid")
+}
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+start_bus
 
 openbox --sm-disable > "$work/openbox.txt" 2>&1 &
 pids+=($!)
@@ -234,6 +241,50 @@ expose)
   kill -TERM $pid
   expect_exit "SIGTERM"
   echo "PASS expose"
+  ;;
+early)
+  building() {  # the window shows the progress bar of the texture build
+    wid=$(xdotool search --onlyvisible --name '^Tessaravine$' 2>/dev/null | head -1)
+    [ -n "$wid" ] || return 1
+    local h
+    h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    [ "${h:-0}" -gt 0 ] && [ "${h:-0}" -le 100 ]
+  }
+  for how in TERM HUP Escape; do
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$work/player/player-it" \
+      > "$work/out.txt" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    until_ok 60 building || fail "no progress bar"
+    t0=$(date +%s%N)
+    if [ "$how" = Escape ]; then
+      wmctrl -i -a "$wid"
+      xdotool key --window "$wid" Escape
+    else
+      kill -s "$how" $pid
+    fi
+    until_ok 10 bash -c "! kill -0 $pid" || fail "still running 10 s after $how during the build"
+    echo "$how during the texture build: the player ended after $((($(date +%s%N) - t0) / 1000000)) ms"
+    wait $pid; code=$?
+    [ $code -eq 0 ] || fail "exit code $code after $how during the build"
+    [ "$(tr -d '\000' < "$work/audio.raw" 2>/dev/null | wc -c)" -eq 0 ] || fail "the player went on to play after $how"
+  done
+  echo "PASS early"
+  ;;
+
+bus)
+  start_player
+  number_is 1 || fail "not on track 1"
+  kill "$bus_pid"
+  until_ok 10 bash -c "! kill -0 $bus_pid" || fail "the bus did not end"
+  start_bus
+  until_ok 20 bash -c "playerctl -p tessaravine status > /dev/null" || fail "the player did not come back on the new bus"
+  pc next
+  until_ok 5 number_is 2 || fail "next on the new bus: track $(pc metadata xesam:trackNumber)"
+  echo "ok: the player took its name again on the restarted bus"
+  kill -TERM $pid
+  expect_exit "SIGTERM"
+  echo "PASS bus"
   ;;
 *) fail "unknown mode $mode" ;;
 esac
