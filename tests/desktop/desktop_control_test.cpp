@@ -10,6 +10,7 @@
 
 #include "../app/fake_music.h"
 #include "platform/desktop/settings.h"
+#include "../temp_directory.h"
 
 namespace {
 
@@ -222,13 +223,9 @@ TEST(DesktopActions, MuteKeepsTheLevelAndVolumeChangesEndIt) {
 
 class SettingsDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tessaravine-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(temp_.path.empty()); }
+    TempDirectory temp_{"tessaravine-desktop"};
+    const std::string dir_ = temp_.path.string();
 };
 
 // The file is written at most once a second while the volume moves, and at exit.

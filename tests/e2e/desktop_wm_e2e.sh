@@ -9,6 +9,7 @@
 #   desktop_wm_e2e.sh BIN_DIR expose    a background window is repainted when uncovered or changed
 #   desktop_wm_e2e.sh BIN_DIR early     SIGTERM, SIGHUP or Esc during the texture build end the player with 0
 #   desktop_wm_e2e.sh BIN_DIR bus       the bus restarts: the player takes its name on the new one
+#   desktop_wm_e2e.sh BIN_DIR startfail without OpenGL 3.3 or without a display: the real cause, exit 1
 set -uo pipefail
 bin=$1
 mode=$2
@@ -286,5 +287,31 @@ bus)
   expect_exit "SIGTERM"
   echo "PASS bus"
   ;;
+startfail)
+  # No display at all: one line, exit 1, nothing played.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    timeout 60 "$work/player/player-it" > "$work/out.txt" 2>&1
+  code=$?
+  [ $code -eq 1 ] || fail "without a display the exit code is $code"
+  [ "$(grep -c "no display could be opened" "$work/out.txt")" -eq 1 ] || fail "no line about the display"
+  [ "$(tr -d '\000' < "$work/audio.raw" 2>/dev/null | wc -c)" -eq 0 ] || fail "without a display the player played"
+  echo "ok: no display: $(grep "no display" "$work/out.txt")"
+  # OpenGL below 3.3: the system's text, and the cause on the next line of the same dialog.
+  MESA_GL_VERSION_OVERRIDE=3.0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/player/player-it" > "$work/out.txt" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  # SDL names its dialog only in _NET_WM_NAME, which wmctrl reads.
+  until_ok 60 bash -c "wmctrl -l | grep -q ' DX9ENGINE$'" || fail "no DX9ENGINE dialog"
+  box=$(wmctrl -l | awk '/ DX9ENGINE$/ { print $1; exit }')
+  wmctrl -i -a "$box"
+  xdotool key --window "$box" Return
+  until_ok 10 bash -c "! kill -0 $pid" || fail "the dialog did not end the player"
+  wait $pid; code=$?
+  [ $code -eq 1 ] || fail "after the OpenGL failure the exit code is $code"
+  grep -A1 "DX9ENGINE: Direct3D9 init error" "$work/out.txt" | grep -q "OpenGL 3.3" || fail "the cause is not told"
+  echo "ok: $(tr '\n' ' ' < "$work/out.txt")"
+  echo "PASS startfail"
+  ;;
+
 *) fail "unknown mode $mode" ;;
 esac
