@@ -16,25 +16,12 @@ fi
 work=$(mktemp -d)
 pid=0
 trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/"
 cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/" 2>/dev/null
 cp -r "$bin/music" "$work/music"
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/player-it" > "$work/out.txt" 2>&1 &
-pid=$!
-wid=""
-for _ in $(seq 1 240); do
-  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-  if [ -n "$wid" ]; then
-    h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-    [ "${h:-0}" -gt 100 ] && break
-  fi
-  kill -0 $pid 2>/dev/null || { echo "soak: the player exited at start: $(cat "$work/out.txt")"; exit 1; }
-  sleep 0.5
-done
-[ -n "$wid" ] || { echo "soak: no player window"; exit 1; }
-xdotool windowfocus --sync "$wid" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
+start_player "$work/player-it"
 
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null; }
 first=""; last=""; largest=0
@@ -69,13 +56,9 @@ while [ $SECONDS -lt $end ]; do
   if [ $SECONDS -ge $next_sample ]; then sample; next_sample=$((next_sample + 20)); fi
   step $i >/dev/null 2>&1
   i=$((i + 1))
-  sleep 1.5
+  sleep 1.5  # the driver's pace, not a wait for the player
 done
 sample
 xdotool key --window "$wid" Escape
-for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.25; done
-kill -0 $pid 2>/dev/null && { echo "soak: the player did not quit on Esc"; exit 1; }
-wait $pid; code=$?
-pid=0
-echo "resident memory: first $first MB, last $last MB, largest $largest MB ($i driver steps, exit code $code)"
-[ $code -eq 0 ]
+echo "resident memory: first $first MB, last $last MB, largest $largest MB ($i driver steps)"
+expect_exit "Esc" 5

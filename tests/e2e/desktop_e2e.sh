@@ -22,8 +22,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/out.txt" ] && sed 's/^/  player: /' "$work/out.txt"; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
+audio="$work/audio.raw"
 
 # Settings go to the test's own directory, never to the user's.
 export XDG_CONFIG_HOME="$work/config"
@@ -36,34 +36,6 @@ copy_player() {  # the player reads its content from its own directory
   cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/player/" 2>/dev/null
   cp -r "$bin/music" "$work/player/music" || fail "music missing in $bin"
   cp -r "$bin/art" "$work/player/art" || fail "cover art missing in $bin"
-}
-
-start_player() {  # program [args]: starts it with disk audio and waits for its window at playing size
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$@" > "$work/out.txt" 2>&1 &
-  pid=$!
-  wid=""
-  for _ in $(seq 1 240); do
-    wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-    if [ -n "$wid" ]; then
-      h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-      [ "${h:-0}" -gt 100 ] && break
-    fi
-    kill -0 $pid 2>/dev/null || fail "player exited early"
-    sleep 0.5
-  done
-  [ -n "$wid" ] || fail "no player window"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  sleep 0.5
-}
-
-expect_exit() {  # what: the player must be gone within 2 s with code 0
-  for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && fail "still running 2 s after $1"
-  wait $pid
-  local code=$?
-  pid=0
-  [ $code -eq 0 ] || fail "exit code $code after $1"
-  echo "ok: $1 ends the player with code 0"
 }
 
 case "$mode" in
@@ -113,55 +85,59 @@ mpris)
   # Every signal the player sends, to check the announcements at the end.
   dbus-monitor --session "type='signal',path='/org/mpris/MediaPlayer2'" > "$work/signals.txt" 2>&1 &
   monitor_pid=$!
-  sleep 0.3
+  # (Every announcement checked at the end also comes late in the test, long after
+  # the monitor has started.)
   pc() { playerctl -p tessaravine "$@" 2>&1; }
-  settle() { sleep 0.3; kill -0 $pid 2>/dev/null || fail "player died"; }
   number() { pc metadata xesam:trackNumber; }
+  track_is() { [ "$(number)" = "$1" ]; }
+  status_is() { [ "$(pc status)" = "$1" ]; }
+  volume_in() { v=$(pc volume); awk -v v="$v" -v lo="$1" -v hi="$2" 'BEGIN { exit !(v > lo && v < hi) }'; }
 
+  wait_for 30 "the player on the bus, playing" status_is Playing
   title=$(pc metadata title)
   [ -f "$work/player/music/$title.it" ] || fail "the title \"$title\" is not a shipped track"
   [ "$(number)" = 1 ] || fail "track number $(number), not 1"
   [ "$(pc status)" = Playing ] || fail "status $(pc status), not Playing"
   echo "ok: metadata title \"$title\", playing"
 
-  pc next; settle
-  [ "$(number)" = 2 ] || fail "next: track number $(number)"
+  pc next
+  wait_for 15 "next: track number 2" track_is 2
   [ "$(pc metadata title)" != "$title" ] || fail "next: the title did not change"
-  pc previous; settle
-  [ "$(number)" = 1 ] || fail "previous: track number $(number)"
-  pc play-pause; settle
-  [ "$(pc status)" = Paused ] || fail "play-pause: $(pc status)"
-  pc play-pause; settle
-  [ "$(pc status)" = Playing ] || fail "play-pause again: $(pc status)"
-  pc stop; settle
-  [ "$(pc status)" = Stopped ] || fail "stop: $(pc status)"
+  pc previous
+  wait_for 15 "previous: track number 1" track_is 1
+  pc play-pause
+  wait_for 15 "play-pause: Paused" status_is Paused
+  pc play-pause
+  wait_for 15 "play-pause again: Playing" status_is Playing
+  pc stop
+  wait_for 15 "stop: Stopped" status_is Stopped
   [ "$(number)" = 1 ] || fail "stop moved on to track $(number)"
-  pc play; settle
-  [ "$(pc status)" = Playing ] || fail "play after stop: $(pc status)"
+  pc play
+  wait_for 15 "play after stop: Playing" status_is Playing
   echo "ok: next, previous, play-pause, stop, play"
 
   # Keys in the window are seen on the bus too.
-  xdotool key --window "$wid" Right; settle
-  [ "$(number)" = 2 ] || fail "the Right key is not seen in the metadata: $(number)"
-  xdotool key --window "$wid" space; settle
-  [ "$(pc status)" = Paused ] || fail "Space is not seen in the status: $(pc status)"
-  xdotool key --window "$wid" space; settle
-  xdotool key --window "$wid" XF86AudioNext; settle
-  [ "$(number)" = 3 ] || fail "the media key Next: track $(number)"
-  xdotool key --window "$wid" XF86AudioPlay; settle
-  [ "$(pc status)" = Paused ] || fail "the media key Play: $(pc status)"
-  pc play; settle
+  xdotool key --window "$wid" Right
+  wait_for 15 "the Right key seen in the metadata (track 2)" track_is 2
+  xdotool key --window "$wid" space
+  wait_for 15 "Space seen in the status (Paused)" status_is Paused
+  xdotool key --window "$wid" space
+  wait_for 15 "Space again (Playing)" status_is Playing
+  xdotool key --window "$wid" XF86AudioNext
+  wait_for 15 "the media key Next (track 3)" track_is 3
+  xdotool key --window "$wid" XF86AudioPlay
+  wait_for 15 "the media key Play (Paused)" status_is Paused
+  pc play
+  wait_for 15 "play (Playing)" status_is Playing
   echo "ok: keys in the window reach the bus"
 
   # Volume: keys and wheel step by 2 dB, remembered in the settings file (within a second).
-  xdotool key --window "$wid" minus minus; settle
-  v=$(pc volume)
-  awk -v v="$v" 'BEGIN { exit !(v > 0.62 && v < 0.64) }' || fail "two presses of - gave volume $v, not -4 dB"
-  for _ in $(seq 1 50); do grep -q "volume=0.63" "$XDG_CONFIG_HOME/tessaravine/settings" 2>/dev/null && break; sleep 0.1; done
-  grep -q "volume=0.63" "$XDG_CONFIG_HOME/tessaravine/settings" || fail "the volume is not remembered"
-  xdotool mousemove --window "$wid" 20 20 click 4; settle
-  v=$(pc volume)
-  awk -v v="$v" 'BEGIN { exit !(v > 0.78 && v < 0.80) }' || fail "the wheel gave volume $v, not -2 dB"
+  xdotool key --window "$wid" minus minus
+  wait_for 15 "two presses of - giving -4 dB (0.631)" volume_in 0.62 0.64
+  remembered() { grep -q "volume=0.63" "$XDG_CONFIG_HOME/tessaravine/settings"; }
+  wait_for 15 "the volume remembered in the settings file" remembered
+  xdotool mousemove --window "$wid" 20 20 click 4
+  wait_for 15 "the wheel giving -2 dB (0.794)" volume_in 0.78 0.80
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Volume variant:double:7 \
     > /dev/null || fail "setting the volume to 7 failed"
@@ -174,27 +150,29 @@ mpris)
   [ -f "${art#file://}" ] || fail "the cover art $art is not a file"
   echo "$art" | grep -q "/art/track-[0-9]*\.png$" || fail "the cover art $art is not the track's picture"
   [ "$(pc loop)" = Playlist ] || fail "loop status $(pc loop), not Playlist"
-  pc loop Track; settle
-  [ "$(pc loop)" = Track ] || fail "loop Track: $(pc loop)"
+  pc loop Track
+  loop_is() { [ "$(pc loop)" = "$1" ]; }
+  wait_for 15 "loop Track" loop_is Track
   err=$(dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
         org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:LoopStatus variant:string:Forever 2>&1)
   echo "$err" | grep -q "InvalidArgs" || fail "LoopStatus Forever: $err"
   pc loop Playlist
   [ "$(pc shuffle)" = Off ] || fail "shuffle $(pc shuffle), not Off"
-  pc shuffle On; settle
-  [ "$(pc shuffle)" = On ] || fail "shuffle On: $(pc shuffle)"
+  pc shuffle On
+  shuffle_is() { [ "$(pc shuffle)" = "$1" ]; }
+  wait_for 15 "shuffle On" shuffle_is On
   pc shuffle Off
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:Rate variant:double:0 > /dev/null
-  settle
-  [ "$(pc status)" = Paused ] || fail "Rate 0 did not pause: $(pc status)"
-  pc play; settle
+  wait_for 15 "Rate 0 pausing" status_is Paused
+  pc play
+  wait_for 15 "play after Rate 0" status_is Playing
   echo "ok: album, cover art $art, loop status, shuffle, Rate 0"
 
   # Position.
-  pc position 30; settle
-  pos=$(pc position)
-  awk -v p="$pos" 'BEGIN { exit !(p >= 29.9 && p < 33) }' || fail "position 30 gave $pos"
+  pc position 30
+  at_30() { pos=$(pc position); awk -v p="$pos" 'BEGIN { exit !(p >= 29.9 && p < 33) }'; }
+  wait_for 15 "position 30" at_30
   echo "ok: position 30 -> $pos"
 
   # A wrong argument type gets the standard error and changes nothing.
@@ -212,24 +190,26 @@ mpris)
   pos=$(pc position)
   awk -v p="$pos" 'BEGIN { exit !(p >= 29.9) }' || fail "a stale track id moved the position to $pos"
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
-    org.mpris.MediaPlayer2.Player.Seek int64:100000000000 > /dev/null; settle
-  [ "$(number)" = $((before + 1)) ] || fail "a seek past the end did not go on: track $(number)"
+    org.mpris.MediaPlayer2.Player.Seek int64:100000000000 > /dev/null
+  wait_for 15 "a seek past the end going on to track $((before + 1))" track_is $((before + 1))
   echo "ok: bad calls refused, stale track id ignored, seek past the end goes on"
 
   # Volume 0.5 halves the output: the same stretch of music at 1 and at 0.5. Stop
   # rewinds and leaves silence, so both stretches start at the same sample of the track
   # (2 s in, once the reverb's tail from before has died away).
   measure() {  # volume: prints the RMS in dB of 3 s of the track from 2 s after Play
-    pc volume "$1"; pc stop; sleep 0.5
-    local from=$(stat -c %s "$work/audio.raw")
-    pc play; sleep 5
+    pc volume "$1"; pc stop
+    wait_for 15 "stop (Stopped)" status_is Stopped
+    wait_for 30 "silence after stop" silent_now >&2
+    local from=$(stat -c %s "$audio")
+    pc play
     # The audio thread may run behind on a busy machine: wait for the stretch to be written.
-    for _ in $(seq 1 40); do
-      "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2 3 2>/dev/null && return
-      sleep 0.5
-    done
-    "$bin/e2e-audio-rms" "$work/audio.raw" "$from" 2 3
+    wait_for 120 "5 s of audio after play" rms_from "$from" >&2
+    "$bin/e2e-audio-rms" "$audio" "$from" 2 3
   }
+  # The last tenth of a second of the capture is all zero.
+  silent_now() { [ "$(tail -c 35280 "$audio" | tr -d '\000' | wc -c)" -eq 0 ]; }
+  rms_from() { "$bin/e2e-audio-rms" "$audio" "$1" 2 3 > /dev/null 2>&1; }
   full=$(measure 1.0); half=$(measure 0.5)
   echo "RMS at volume 1: $full dB, at 0.5: $half dB"
   awk -v a="$full" -v b="$half" 'BEGIN { d = a - b; exit !(d > 5.02 && d < 7.02) }' ||
@@ -239,8 +219,8 @@ mpris)
   # A second start finds the name taken: it asks the first to come to the front and ends with 0.
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$work/player/player-it" > "$work/second.txt" 2>&1 &
   second=$!
-  for _ in $(seq 1 100); do kill -0 $second 2>/dev/null || break; sleep 0.1; done
-  kill -0 $second 2>/dev/null && fail "the second start is still running: $(cat "$work/second.txt")"
+  second_ended() { ! kill -0 $second 2>/dev/null; }
+  wait_for 15 "the second start ending" second_ended
   wait $second; code=$?; second=0
   [ "$(grep -c "asked to come to the front" "$work/second.txt")" -eq 1 ] || fail "the second start did not say it raised the first"
   [ $code -eq 0 ] || fail "the second start ended with $code"

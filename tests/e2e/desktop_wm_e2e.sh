@@ -21,16 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; [ -f "$work/out.txt" ] && sed 's/^/  player: /' "$work/out.txt"; exit 1; }
-
-# until SECONDS COMMAND...: runs COMMAND until it succeeds; false after SECONDS.
-until_ok() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000)); shift
-  until "$@" 2>/dev/null; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/e2e_lib.sh"
+audio="$work/audio.raw"
 
 export XDG_CONFIG_HOME="$work/config"
 start_bus() {  # a private session bus at a fixed address, so that it can restart there
@@ -44,154 +36,140 @@ start_bus
 
 openbox --sm-disable > "$work/openbox.txt" 2>&1 &
 pids+=($!)
-until_ok 20 wmctrl -m > /dev/null || fail "openbox did not start"
+wm_up() { wmctrl -m > /dev/null 2>&1; }
+wait_for 20 "openbox" wm_up
 
 mkdir -p "$work/player"
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/player/" || fail "content missing in $bin"
 [ "$mode" = nomusic ] || cp -r "$bin/music" "$work/player/music" || fail "music missing in $bin"
 
-pid=0
-wid=""
-player_window() {  # true once the player's window is mapped at its playing size
-  wid=$(xdotool search --onlyvisible --name '^Tessaravine$' 2>/dev/null | head -1)
-  [ -n "$wid" ] || return 1
-  local h
-  h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-  [ "${h:-0}" -gt 100 ]
-}
-start_player() {  # starts the player with disk audio, waits for its window and the bus name
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$work/player/player-it" \
-    > "$work/out.txt" 2>&1 &
-  pid=$!
+on_bus() { playerctl -p tessaravine status > /dev/null 2>&1; }
+start_on_bus() {  # the player with disk audio: its window at playing size, focused, and its bus name
+  start_player "$work/player/player-it"
   pids+=($pid)
-  until_ok 120 player_window || fail "no player window"
-  until_ok 20 playerctl -p tessaravine status > /dev/null || fail "the player is not on the bus"
-}
-expect_exit() {  # what: the player must end within 5 s with code 0
-  until_ok 5 bash -c "! kill -0 $pid" || fail "still running 5 s after $1"
-  wait $pid
-  local code=$?
-  [ $code -eq 0 ] || fail "exit code $code after $1"
-  echo "ok: $1 ends the player with code 0"
+  wait_for 20 "the player on the bus" on_bus
 }
 pc() { playerctl -p tessaravine "$@" 2>&1; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+# wait_end SECONDS WHAT PID: waits until that process has ended (the player's end is expected).
+wait_end() { pid=0; wait_for "$1" "$2" ended "$3"; }
+volume_in() { pc volume | awk -v lo="$1" -v hi="$2" '{ exit !($1 > lo && $1 < hi) }'; }
+volume_is() { [ "$(pc volume)" = "$1" ]; }
 status_is() { [ "$(pc status)" = "$1" ]; }
 number_is() { [ "$(pc metadata xesam:trackNumber)" = "$1" ]; }
-focus_player() { wmctrl -i -a "$wid"; until_ok 10 bash -c "[ \"\$(xdotool getactivewindow)\" = $wid ]"; }
-other_window() {  # opens a plain window and gives it the focus; prints its id
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+focus_player() { wmctrl -i -a "$wid"; wait_for 10 "the player window active" active_is "$wid"; }
+other_window() {  # opens a plain magenta window and gives it the focus; sets `other` to its id
   xmessage -geometry 400x300+0+0 -bg '#ff00ff' -fg '#ff00ff' "$(printf '%0200d' 0)" > /dev/null 2>&1 &
   pids+=($!)
-  local id=""
-  until_ok 20 bash -c "xdotool search --onlyvisible --class Xmessage > /dev/null" || fail "no xmessage window"
-  id=$(xdotool search --onlyvisible --class Xmessage | head -1)
-  wmctrl -i -a "$id"
-  until_ok 10 bash -c "[ \"\$(xdotool getactivewindow)\" = $id ]" || fail "the other window did not take the focus"
-  echo "$id"
+  xmessage_up() { xdotool search --onlyvisible --class Xmessage > /dev/null 2>&1; }
+  wait_for 20 "the xmessage window" xmessage_up
+  other=$(xdotool search --onlyvisible --class Xmessage | head -1)
+  wmctrl -i -a "$other"
+  wait_for 10 "the other window taking the focus" active_is "$other"
 }
 
 case "$mode" in
 close)
   for how in alt+F4 wmctrl; do
-    start_player
+    start_on_bus
     focus_player || fail "the player window did not take the focus"
     if [ "$how" = wmctrl ]; then wmctrl -c Tessaravine; else xdotool key --window "$wid" alt+F4; fi
-    expect_exit "the window manager's close ($how)"
+    expect_exit "the window manager's close ($how)" 5
   done
   echo "PASS close"
   ;;
 
 pause)
-  start_player
+  start_on_bus
   focus_player
   # Keys: pause, change track while paused, then one press pauses the new track.
   xdotool key --window "$wid" space
-  until_ok 5 status_is Paused || fail "Space did not pause"
+  wait_for 5 "Space did not pause" status_is Paused
   xdotool key --window "$wid" Right
-  until_ok 5 status_is Playing || fail "a track change while paused does not play"
+  wait_for 5 "a track change while paused does not play" status_is Playing
   xdotool key --window "$wid" space
-  until_ok 5 status_is Paused || fail "the first Space after a track change did not pause: $(pc status)"
+  wait_for 5 "the first Space after a track change did not pause" status_is Paused
   xdotool key --window "$wid" space
-  until_ok 5 status_is Playing || fail "the next Space did not resume"
+  wait_for 5 "the next Space did not resume" status_is Playing
   echo "ok: Space after a change while paused"
   # The bus and the media key: stop, change track, then one play-pause pauses.
-  pc stop; until_ok 5 status_is Stopped || fail "stop"
-  pc next; until_ok 5 status_is Playing || fail "next after stop does not play"
-  pc play-pause; until_ok 5 status_is Paused || fail "the first play-pause after a change did not pause"
-  xdotool key --window "$wid" XF86AudioNext; until_ok 5 status_is Playing || fail "the media key Next"
+  pc stop; wait_for 5 "stop" status_is Stopped
+  pc next; wait_for 5 "next after stop does not play" status_is Playing
+  pc play-pause; wait_for 5 "the first play-pause after a change did not pause" status_is Paused
+  xdotool key --window "$wid" XF86AudioNext; wait_for 5 "the media key Next" status_is Playing
   xdotool key --window "$wid" XF86AudioPlay
-  until_ok 5 status_is Paused || fail "the first Play/Pause key after a change did not pause"
+  wait_for 5 "the first Play/Pause key after a change did not pause" status_is Paused
   echo "ok: play-pause and the media key after a change"
   xdotool key --window "$wid" Escape
-  expect_exit "Esc"
+  expect_exit "Esc" 5
   echo "PASS pause"
   ;;
 
 single)
-  start_player
+  start_on_bus
   first=$pid
   first_wid=$wid
-  other=$(other_window)
+  other_window
   # A second start: no second window, no second song; the first comes to the front.
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.raw" "$work/player/player-it" \
     > "$work/second.txt" 2>&1 &
   second=$!
   pids+=($second)
-  until_ok 10 bash -c "! kill -0 $second" || fail "the second start is still running"
+  wait_for 10 "the second start ending" ended $second
   wait $second; code=$?
   [ $code -eq 0 ] || fail "the second start ended with $code: $(cat "$work/second.txt")"
   grep -q "asked to come to the front" "$work/second.txt" || fail "the second start did not say so: $(cat "$work/second.txt")"
   [ ! -s "$work/audio2.raw" ] || fail "the second start played audio"
-  until_ok 10 bash -c "[ \"\$(xdotool getactivewindow)\" = $first_wid ]" ||
-    fail "the first player did not come to the front (active $(xdotool getactivewindow), player $first_wid, other $other)"
+  wait_for 10 "the first player coming to the front" active_is "$first_wid"
   [ "$(xdotool search --onlyvisible --name '^Tessaravine$' | wc -l)" -eq 1 ] || fail "more than one player window"
   echo "ok: the second start raised the first and ended with 0"
   pid=$first
   xdotool key --window "$first_wid" Escape
-  expect_exit "Esc in the first player"
+  expect_exit "Esc in the first player" 5
   echo "PASS single"
   ;;
 
 mute)
   settings="$XDG_CONFIG_HOME/tessaravine/settings"
-  start_player
+  start_on_bus
   focus_player
   xdotool key --window "$wid" minus minus
-  until_ok 5 bash -c "playerctl -p tessaravine volume | awk '{ exit !(\$1 > 0.62 && \$1 < 0.64) }'" ||
-    fail "two presses of - are not -4 dB: $(pc volume)"
+  wait_for 5 "two presses of - giving -4 dB" volume_in 0.62 0.64
   xdotool key --window "$wid" XF86AudioMute
-  until_ok 5 bash -c "[ \"\$(playerctl -p tessaravine volume)\" = 0.000000 ]" || fail "mute: volume $(pc volume)"
+  wait_for 5 "mute giving volume 0" volume_is 0.000000
   xdotool key --window "$wid" Escape
-  expect_exit "Esc while muted"
+  expect_exit "Esc while muted" 5
   grep -q "^muted=1$" "$settings" || fail "mute is not saved: $(cat "$settings")"
   grep -q "^volume=0.63" "$settings" || fail "the level is not kept while muted: $(cat "$settings")"
   echo "theme=dark" >> "$settings"
   echo "ok: saved as $(tr '\n' ' ' < "$settings")"
-  start_player
+  start_on_bus
   focus_player
   [ "$(pc volume)" = 0.000000 ] || fail "the restart is not muted: $(pc volume)"
   xdotool key --window "$wid" XF86AudioMute
-  until_ok 5 bash -c "playerctl -p tessaravine volume | awk '{ exit !(\$1 > 0.62 && \$1 < 0.64) }'" ||
-    fail "unmute did not bring the level back: $(pc volume)"
+  wait_for 5 "unmute bringing the level back" volume_in 0.62 0.64
   xdotool key --window "$wid" Escape
-  expect_exit "Esc after unmute"
+  expect_exit "Esc after unmute" 5
   grep -q "^muted=0$" "$settings" && grep -q "^theme=dark$" "$settings" || fail "settings after unmute: $(cat "$settings")"
   echo "ok: mute survives a restart, unmute restores the level, other lines are kept"
   # A corrupt value: the default and one line naming the file.
   printf 'volume=loud\n' > "$settings"
-  start_player
+  start_on_bus
   [ "$(pc volume)" = 1.000000 ] || fail "a corrupt volume did not give the default: $(pc volume)"
   [ "$(grep -c "$settings: volume=loud" "$work/out.txt")" -eq 1 ] || fail "no line about the corrupt volume"
   kill -TERM $pid
-  expect_exit "SIGTERM"
+  expect_exit "SIGTERM" 5
   echo "PASS mute"
   ;;
 
 nomusic)
-  start_player
+  start_on_bus
   dbus-monitor --session "type='signal',path='/org/mpris/MediaPlayer2'" > "$work/signals.txt" 2>&1 &
   pids+=($!)
-  until_ok 10 status_is Stopped || fail "with no module the status is $(pc status)"
-  until_ok 10 grep -q "can be played" "$work/out.txt" || fail "no line about the missing modules"
+  wait_for 10 "with no module the status is" status_is Stopped
+  told() { grep -q "can be played" "$work/out.txt"; }
+  wait_for 10 "a line about the missing modules" told
   size1=$(stat -c %s "$work/signals.txt")
   sleep 3  # a stretch of time over which the traffic is counted, not a wait for something
   signals=$(grep -c "member=PropertiesChanged" "$work/signals.txt")
@@ -203,44 +181,43 @@ nomusic)
   # A key chooses a track: one more search, and quiet again.
   focus_player
   xdotool key --window "$wid" Right
-  until_ok 10 status_is Stopped || fail "after a key: $(pc status)"
+  wait_for 10 "after a key" status_is Stopped
   kill -0 $pid || fail "the player ended"
   xdotool key --window "$wid" Escape
-  expect_exit "Esc with nothing to play"
+  expect_exit "Esc with nothing to play" 5
   echo "PASS nomusic"
   ;;
 
 expose)
-  start_player
+  start_on_bus
   focus_player
-  other=$(other_window)
-  until_ok 10 bash -c "[ \"\$(xdotool getactivewindow)\" != $wid ]" || fail "the player kept the focus"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png" 2>/dev/null; }
-  magenta() { convert "$work/$1.png" -fill black +opaque "#ff00ff" -fill white -opaque "#ff00ff" \
-                -format "%[fx:round(mean*w*h)]" info:; }
-  # In the background the picture stands still.
-  sleep 1; shot still1; sleep 1; shot still2
-  [ "$(compare -metric AE "$work/still1.png" "$work/still2.png" null: 2>&1)" = 0 ] ||
-    fail "the background window is drawn continuously"
+  other_window
+  not_active() { ! active_is "$wid"; }
+  wait_for 10 "the player losing the focus" not_active
+  magenta() {  # magenta pixels (the other window's colour) where the player is
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage png:- 2>/dev/null |
+      convert png:- -fill black +opaque "#ff00ff" -fill white -opaque "#ff00ff" -format "%[fx:round(mean*w*h)]" info:
+  }
+  # In the background the picture stands still: no frame passes.
+  still=$(window_picture)
+  frames_pass
+  [ "$(window_picture)" = "$still" ] || fail "the background window is drawn continuously"
   # The other window passes over the player and away: no trace of it is left.
-  xdotool windowmove --sync "$other" "$X" "$Y"; sleep 0.5
-  shot covered
-  [ "$(magenta covered)" -gt 1000 ] || fail "the other window did not cover the player"
+  covered() { [ "$(magenta)" -gt 1000 ]; }
+  uncovered() { [ "$(magenta)" -lt 50 ]; }
+  xdotool windowmove --sync "$other" "$X" "$Y"
+  wait_for 10 "the other window covering the player" covered
   xdotool windowmove --sync "$other" 0 0
-  until_ok 10 bash -c "shot(){ import -window root -crop '${WIDTH}x${HEIGHT}+${X}+${Y}' +repage '$work/after.png'; }; shot;
-    [ \"\$(convert '$work/after.png' -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%[fx:round(mean*w*h)]' info:)\" -lt 50 ]" ||
-    fail "a ghost of the other window is left: $(magenta after) magenta pixels"
+  wait_for 10 "the player repainted where the other window was (no ghost)" uncovered
   echo "ok: repainted after the other window moved away"
   # A track change in the background changes the picture.
-  shot before
+  before=$(window_picture)
   pc next
-  until_ok 10 bash -c "import -window root -crop '${WIDTH}x${HEIGHT}+${X}+${Y}' +repage '$work/changed.png';
-    [ \"\$(compare -metric AE '$work/before.png' '$work/changed.png' null: 2>&1)\" != 0 ]" ||
-    fail "a track change in the background left the old picture"
+  changed() { [ "$(window_picture)" != "$before" ]; }
+  wait_for 10 "a new picture after a track change in the background" changed
   echo "ok: repainted after a track change in the background"
   kill -TERM $pid
-  expect_exit "SIGTERM"
+  expect_exit "SIGTERM" 5
   echo "PASS expose"
   ;;
 early)
@@ -256,7 +233,7 @@ early)
       > "$work/out.txt" 2>&1 &
     pid=$!
     pids+=($pid)
-    until_ok 60 building || fail "no progress bar"
+    wait_for 60 "no progress bar" building
     t0=$(date +%s%N)
     if [ "$how" = Escape ]; then
       wmctrl -i -a "$wid"
@@ -264,9 +241,10 @@ early)
     else
       kill -s "$how" $pid
     fi
-    until_ok 10 bash -c "! kill -0 $pid" || fail "still running 10 s after $how during the build"
+    p=$pid
+    wait_end 10 "the player ending after $how during the build" $p
     echo "$how during the texture build: the player ended after $((($(date +%s%N) - t0) / 1000000)) ms"
-    wait $pid; code=$?
+    wait $p; code=$?
     [ $code -eq 0 ] || fail "exit code $code after $how during the build"
     [ "$(tr -d '\000' < "$work/audio.raw" 2>/dev/null | wc -c)" -eq 0 ] || fail "the player went on to play after $how"
   done
@@ -274,17 +252,17 @@ early)
   ;;
 
 bus)
-  start_player
+  start_on_bus
   number_is 1 || fail "not on track 1"
   kill "$bus_pid"
-  until_ok 10 bash -c "! kill -0 $bus_pid" || fail "the bus did not end"
+  wait_for 10 "the bus ending" ended "$bus_pid"
   start_bus
-  until_ok 20 bash -c "playerctl -p tessaravine status > /dev/null" || fail "the player did not come back on the new bus"
+  wait_for 20 "the player back on the new bus" on_bus
   pc next
-  until_ok 5 number_is 2 || fail "next on the new bus: track $(pc metadata xesam:trackNumber)"
+  wait_for 5 "next on the new bus: track" number_is 2
   echo "ok: the player took its name again on the restarted bus"
   kill -TERM $pid
-  expect_exit "SIGTERM"
+  expect_exit "SIGTERM" 5
   echo "PASS bus"
   ;;
 startfail)
@@ -301,12 +279,14 @@ startfail)
   pid=$!
   pids+=($pid)
   # SDL names its dialog only in _NET_WM_NAME, which wmctrl reads.
-  until_ok 60 bash -c "wmctrl -l | grep -q ' DX9ENGINE$'" || fail "no DX9ENGINE dialog"
+  dialog_up() { wmctrl -l | grep -q ' DX9ENGINE$'; }
+  wait_for 60 "the DX9ENGINE dialog" dialog_up
   box=$(wmctrl -l | awk '/ DX9ENGINE$/ { print $1; exit }')
   wmctrl -i -a "$box"
   xdotool key --window "$box" Return
-  until_ok 10 bash -c "! kill -0 $pid" || fail "the dialog did not end the player"
-  wait $pid; code=$?
+  p=$pid
+  wait_end 10 "the dialog ending the player" $p
+  wait $p; code=$?
   [ $code -eq 1 ] || fail "after the OpenGL failure the exit code is $code"
   grep -A1 "DX9ENGINE: Direct3D9 init error" "$work/out.txt" | grep -q "OpenGL 3.3" || fail "the cause is not told"
   echo "ok: $(tr '\n' ' ' < "$work/out.txt")"

@@ -7,10 +7,9 @@ set -uo pipefail
 bin=$1
 mode=$2
 work=$(mktemp -d)
-trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 pid=0
-
-fail() { echo "FAIL: $*"; exit 1; }
+trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/e2e_lib.sh"
 # The player's settings and its bus name stay out of the user's session.
 export XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
@@ -33,52 +32,36 @@ if [ "$mode" = broken ]; then
 fi
 
 audio="$work/audio.raw"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$work/player-it" > "$work/out.txt" 2>&1 &
-pid=$!
-
-# Wait for the window at its playing size (the texture build runs first).
-wid=""
-for _ in $(seq 1 240); do
-  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-  if [ -n "$wid" ]; then
-    h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-    [ "${h:-0}" -gt 100 ] && break
-  fi
-  kill -0 $pid 2>/dev/null || fail "player exited early: $(cat "$work/out.txt")"
-  sleep 0.5
-done
-[ -n "$wid" ] || fail "no player window"
-xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 1
-
-geometry=$(xdotool getwindowgeometry --shell "$wid")
-eval "$geometry"  # WIDTH, HEIGHT, X, Y
+start_player "$work/player-it"
 echo "window $WIDTH x $HEIGHT at $X,$Y"
 
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 
-key() { xdotool key --window "$wid" "$1"; sleep 0.4; kill -0 $pid 2>/dev/null || fail "player died after key $1"; }
-click_at() {  # x y in window pixels
-  xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.4
-  xdotool click 1; sleep 0.6
-  kill -0 $pid 2>/dev/null || fail "player died after a click at $1,$2"
+key() { xdotool key --window "$wid" "$1"; alive "after key $1"; }
+click_at() {  # x y in window pixels: the click acts where the last frame saw the mouse
+  hover "$1" "$2"
+  xdotool click 1
+  alive "after a click at $1,$2"
 }
 
-shot start
 if [ "$mode" = nomusic ]; then
 # The grey clear colour (120, 120, 120) shows where nothing covers the view.
-grey=$(convert "$work/start.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "rgb(120,120,120)" \
-       -fill white -opaque "rgb(120,120,120)" -format "%[fx:mean*w*h]" info: 2>/dev/null)
+grey_pixels() {
+  convert "$work/start.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "rgb(120,120,120)" \
+    -fill white -opaque "rgb(120,120,120)" -format "%[fx:mean*w*h]" info: 2>/dev/null
+}
+grey_shows() { shot start; grey=$(grey_pixels); [ "${grey%.*}" -gt 1000 ] 2>/dev/null; }
+wait_for 30 "the grey clear colour in the window" grey_shows
 echo "grey pixels: $grey"
-[ "${grey%.*}" -gt 1000 ] 2>/dev/null || fail "no grey clear colour in the window"
 fi
 
 hx=$((WIDTH / 2)); hy=$((HEIGHT / 2))
 row_y() { echo $((hy + ((-69 * 10 + 115 * $1 + 57) / 10) * hy / 192)); }  # middle of playlist row $1
 button_x() { echo $((hx + $1 * hx / 256)); }                             # a transport target x
 band_y=$((hy + 166 * hy / 192))
-hover() {  # x y: rest the mouse there for a few frames so the marker or bar settles
-  for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.1; done
+hover() {  # x y: the mouse there and a frame drawn since, so the marker or bar follows it
+  xdotool mousemove --sync --window "$wid" "$1" "$2"
+  frames_pass
 }
 
 for k in Right Right Left space space Down Up; do key "$k"; done
@@ -88,54 +71,61 @@ band_mean() {  # screenshot row: mean brightness of that row's band left of x 20
   local top=$((Y + hy + ((-69 * 10 + 115 * $2) / 10) * hy / 192)) height=$((115 * hy / 1920))
   convert "$work/$1.png" -crop "180x${height}+$((X + 10))+${top}" +repage -colorspace gray -format "%[fx:mean*1000]" info:
 }
-hover 60 "$(row_y 7)"
-shot playlist_row7
-hover 60 "$(row_y 2)"
-shot playlist
-on=$(band_mean playlist 2); off=$(band_mean playlist_row7 2)
-echo "row 2 brightness: bar on ${on%.*}, bar elsewhere ${off%.*}"
-if [ "$mode" = shipped ]; then
-  [ "${on%.*}" -gt "${off%.*}" ] || fail "the playlist bar does not follow the mouse"
-fi
+bar_follows() {
+  hover 60 "$(row_y 7)"
+  shot playlist_row7
+  hover 60 "$(row_y 2)"
+  shot playlist
+  on=$(band_mean playlist 2); off=$(band_mean playlist_row7 2)
+  echo "row 2 brightness: bar on ${on%.*}, bar elsewhere ${off%.*}"
+  [ "$mode" != shipped ] || [ "${on%.*}" -gt "${off%.*}" ]
+}
+wait_for 60 "the playlist bar following the mouse" bar_follows
 click_at 60 "$(row_y 2)"         # plays the third title and shows the player
-sleep 1
-shot player
 if [ "$mode" = shipped ]; then
   # The click changed the picture from the playlist to the player scene.
-  change=$(compare -metric RMSE "$work/playlist.png" "$work/player.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-  echo "playlist -> player picture change (RMSE): $change"
-  awk -v c="${change:-0}" 'BEGIN { exit !(c > 0.05) }' || fail "clicking a title did not show the player"
+  player_shows() {
+    shot player
+    change=$(compare -metric RMSE "$work/playlist.png" "$work/player.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    echo "playlist -> player picture change (RMSE): $change"
+    awk -v c="${change:-0}" 'BEGIN { exit !(c > 0.05) }'
+  }
+  wait_for 30 "the player scene after clicking a title" player_shows
+else
+  shot player
 fi
 for target in -112 -158 -135 -135; do   # next, previous, pause, resume
-  hover "$(button_x $target)" "$band_y"
   click_at "$(button_x $target)" "$band_y"
 done
-hover "$(button_x -183)" "$band_y"
 click_at "$(button_x -183)" "$band_y"   # back to the playlist
-xdotool mousemove --window "$wid" "$hx" "$hy"; sleep 0.3
-xdotool click 3; sleep 0.5             # a right click toggles the scene
-kill -0 $pid 2>/dev/null || fail "player died after a right click"
+xdotool mousemove --sync --window "$wid" "$hx" "$hy"
+xdotool click 3                        # a right click toggles the scene
+alive "after a right click"
 key Tab
 # Dragging: press, move, release moves the window; the release does not click again.
-xdotool mousemove --window "$wid" $((WIDTH - 60)) 40; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mousemove_relative -- -30 20; sleep 0.5; xdotool mousemove_relative -- -10 5; sleep 0.5; xdotool mouseup 1
-sleep 0.5
-kill -0 $pid 2>/dev/null || fail "player died while dragged"
-moved=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),.*/\1/p')
+xdotool mousemove --sync --window "$wid" $((WIDTH - 60)) 40
+xdotool mousedown 1
+xdotool mousemove_relative --sync -- -30 20
+xdotool mousemove_relative --sync -- -10 5
+xdotool mouseup 1
+alive "while dragged"
+window_x() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),.*/\1/p'; }
+moved_away() { moved=$(window_x); [ "${moved:-$X}" -ne "$X" ]; }
+wait_for 20 "the window moving when dragged" moved_away
 echo "window x after the drag: $moved (was $X)"
-[ "${moved:-$X}" -ne "$X" ] || fail "dragging did not move the window"
+
+if [ "$mode" = shipped ]; then
+  # The music starts once the textures are built: wait until the capture holds sound.
+  wait_for 120 "sound in the audio output" audio_heard "$audio"
+fi
 
 # Esc ends the process with code 0 within 2 s.
 xdotool key --window "$wid" Escape
-for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then fail "still running 2 s after Esc"; fi
-wait $pid
-code=$?
-[ $code -eq 0 ] || fail "exit code $code after Esc: $(cat "$work/out.txt")"
+expect_exit "Esc"
 
 if [ "$mode" = shipped ]; then
-  [ -s "$audio" ] || fail "no audio written"
-  nonzero=$(head -c 4000000 "$audio" | tr -d '\000' | wc -c)
-  [ "$nonzero" -gt 1000 ] || fail "the audio output is silent"
+  echo "non-zero audio bytes: $(audio_bytes "$audio") of $(stat -c %s "$audio")"
+  audio_heard "$audio" || fail "the audio output is silent"
   # Pictures of the window for the README (build/screenshots).
   mkdir -p "$bin/../screenshots"
   for name in playlist player; do

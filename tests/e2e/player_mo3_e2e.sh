@@ -9,8 +9,7 @@ bin=$1
 work=$(mktemp -d)
 pid=0
 trap '[ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/e2e_lib.sh"
 
 cp "$bin/player-mo3" "$bin/data.msc" "$bin/micra.wbmp" "$work/" || fail "content missing in $bin"
 cp "$bin/rf.tmp" "$bin/winpos1.mwp" "$work/" 2>/dev/null
@@ -29,41 +28,20 @@ done
 echo "intact: $(basename "$intact")"
 
 audio="$work/audio.raw"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$work/player-mo3" > "$work/out.txt" 2>&1 &
-pid=$!
-
-wid=""
-for _ in $(seq 1 240); do
-  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-  if [ -n "$wid" ]; then
-    h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-    [ "${h:-0}" -gt 100 ] && break
-  fi
-  kill -0 $pid 2>/dev/null || fail "player exited early: $(cat "$work/out.txt")"
-  sleep 0.5
-done
-[ -n "$wid" ] || fail "no player window"
-# The output ran silent while the textures were built; wait (up to 15 s) for the music.
-nonzero=0
-for _ in $(seq 1 30); do
-  sleep 0.5
-  kill -0 $pid 2>/dev/null || fail "player died while playing: $(cat "$work/out.txt")"
-  nonzero=$(tr -d '\000' < "$audio" | wc -c)
-  [ "$nonzero" -gt 1000 ] && break
-done
-sleep 1
-kill -0 $pid 2>/dev/null || fail "player died while playing: $(cat "$work/out.txt")"
+start_player "$work/player-mo3"
+# The output runs silent while the textures are built; then the intact module plays.
+wait_for 120 "sound in the audio output" audio_heard "$audio"
+# It plays on: another second of audio (44100 frames of two floats) gets written.
+from=$(stat -c %s "$audio")
+played_on() { [ "$(stat -c %s "$audio")" -ge $((from + 352800)) ]; }
+wait_for 60 "another second of audio" played_on
+alive "while playing"
 
 xdotool key --window "$wid" Escape
-for _ in $(seq 1 20); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running 2 s after Esc"
-wait $pid
-code=$?
-pid=0
+expect_exit "Esc"
 cat "$work/out.txt"
-[ $code -eq 0 ] || fail "exit code $code after Esc"
 [ -s "$audio" ] || fail "no audio written"
-nonzero=$(tr -d '\000' < "$audio" | wc -c)
+nonzero=$(audio_bytes "$audio")
 echo "non-zero audio bytes: $nonzero of $(stat -c %s "$audio")"
 [ "$nonzero" -gt 1000 ] || fail "the audio output is silent"
 echo "PASS mo3"
