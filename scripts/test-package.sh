@@ -66,7 +66,7 @@ done
 echo "ok: dpkg -c lists the programs, content, manual pages, desktop files, icons and copyright"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "the dependencies do not name SDL2: $(dpkg-deb -f "$deb" Depends)"
 
-lintian --fail-on error --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1
 code=$?
 sed 's/^/  lintian: /' "$work/lintian.txt"
 [ $code -eq 0 ] || fail "lintian found errors"
