@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libepoxy-d
 packages+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg)  # MP4 export (msc record) and its tests (ffprobe)
 packages+=(libsystemd-dev dbus-daemon dbus-bin playerctl desktop-file-utils appstream)  # MPRIS (sd-bus) and its tests, install checks
 packages+=(clang libclang-rt-14-dev)  # fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
-packages+=(openbox wmctrl x11-utils lintian dpkg-dev)  # tests with a window manager; the Debian package (dpkg-shlibdeps, lintian)
+packages+=(openbox wmctrl x11-utils lintian dpkg-dev file)  # tests with a window manager; the Debian package (dpkg-shlibdeps, lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

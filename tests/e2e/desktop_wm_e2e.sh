@@ -74,6 +74,8 @@ close)
   for how in alt+F4 wmctrl; do
     start_on_bus
     focus_player || fail "the player window did not take the focus"
+    # The window carries our icon, which the desktop shows in its task bar and Alt+Tab.
+    xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 px icon"
     if [ "$how" = wmctrl ]; then wmctrl -c Tessaravine; else xdotool key --window "$wid" alt+F4; fi
     expect_exit "the window manager's close ($how)" 5
   done
