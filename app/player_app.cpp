@@ -165,6 +165,8 @@ void KeepSessionBus(PlayerApp& app, int64_t now) {
     bool otherPlayer = false;
     app.mpris = StartMpris(MakeMprisHooks(app), message, otherPlayer);
     app.busRetryAt = now + kRetryUs;
+    // Another player took the name meanwhile: it keeps it, and is not asked again.
+    if (otherPlayer) app.hadSessionBus = false;
 }
 
 // The remembered volume; not needed to play.
