@@ -108,6 +108,7 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
             p.visit = visits[sec.theme];
             p.build = sec.energyTo > sec.energyFrom;
             p.contrast = sec.contrast;
+            if (sec.contrast && s.contrast.energy >= 0) p.energy = s.contrast.energy, p.build = false;
             p.keyChanged = sec.keyChange && s.keyChange != 0;
             plan.push_back(p);
         }

@@ -41,6 +41,7 @@ struct Contrast {
     bool halfTime = false;      // the drums play half-time
     bool drumsOut = false;      // the drums stop for the whole part
     bool openVoicing = false;   // the pad spreads its chord over two octaves
+    int energy = -1;            // 0..4 in place of the form's energy for it; -1 keeps the form's
 };
 
 // The channels of a track, in the order they appear in the module.
@@ -77,7 +78,7 @@ struct TrackStyle {
     int leadOctave = 0;  // the lead's octave relative to the melody's
     int vibrato = 0x34;  // the lead's vibrato on long notes (speed, depth); 0 = none
     std::vector<Channel> channels;  // the layout; the control channel is always there
-    double width = 0.5;             // stereo: 0 mono .. 1 parts panned hard left and right
+    double width = 0.5;             // stereo: 0 mono, 1 each part at its place, above 1 pushed out to the sides
     int barsPerChord = 1;           // harmonic rhythm of the main themes: 1, or 2 for a slow one
 };
 

@@ -215,7 +215,7 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
     const TrackStyle& s = c.style;
     int r = c.meter.rowsPerBar;
     bool slow = s.tempo < 100;
-    int swing = static_cast<int>(112 * s.width);  // how far the picked notes move from side to side
+    int swing = std::min(120, static_cast<int>(112 * s.width));  // how far the picked notes move from side to side
     for (int bar = 0; bar < kBarsPerPattern; ++bar) {
         int base = bar * r;
         const BarChord& h = harmony[bar];

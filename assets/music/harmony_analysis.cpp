@@ -100,7 +100,8 @@ ChordLoop FindChordLoop(const std::vector<Chroma>& frames, double frameSeconds) 
     std::vector<Chroma> z;
     for (const Chroma& c : frames) z.push_back(Normalised(c));
     const size_t smooth = std::max<size_t>(1, static_cast<size_t>(std::lround(2.0 / frameSeconds)));
-    const size_t shortest = smooth, longest = std::min(z.size() / 2, static_cast<size_t>(60.0 / frameSeconds));
+    const size_t shortest = std::max<size_t>(1, static_cast<size_t>(std::lround(4.0 / frameSeconds)));  // two bars or more
+    const size_t longest = std::min(z.size() / 2, static_cast<size_t>(60.0 / frameSeconds));
     if (longest <= shortest) return loop;
     std::vector<double> score(longest + 1, 0.0);
     double best = 0.0;
