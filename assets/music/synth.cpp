@@ -261,17 +261,20 @@ it::Sample SoftKick(double b) {
     return Finish("felt kick", x, kDrumRate);
 }
 
-it::Sample Brush(double b) {
-    int n = kDrumRate * 35 / 100;
-    std::vector<double> x(n);
-    Noise noise{31};
-    Band band(Hz(1200.0, b), Hz(6000.0, b), kDrumRate);
-    for (int i = 0; i < n; ++i) {
+// Noise in the band lowHz..highHz that rises over `attack` seconds and dies away over `decay`.
+std::vector<double> SweptNoise(uint32_t seed, double lowHz, double highHz, double seconds, double attack, double decay) {
+    std::vector<double> x(static_cast<size_t>(kDrumRate * seconds));
+    Noise noise{seed};
+    Band band(lowHz, highHz, kDrumRate);
+    for (size_t i = 0; i < x.size(); ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        double sweep = std::min(1.0, t / 0.03) * std::exp(-t / 0.12);
-        x[i] = band.Run(noise.Next()) * sweep;
+        x[i] = band.Run(noise.Next()) * std::min(1.0, t / attack) * std::exp(-t / decay);
     }
-    return Finish("brush", x, kDrumRate);
+    return x;
+}
+
+it::Sample Brush(double b) {
+    return Finish("brush", SweptNoise(31, Hz(1200.0, b), Hz(6000.0, b), 0.35, 0.03, 0.12), kDrumRate);
 }
 
 it::Sample Ride(double b) {
@@ -408,15 +411,7 @@ it::Sample ChipHat(double b) {
 }
 
 it::Sample Shaker(double b) {
-    int n = kDrumRate * 15 / 100;
-    std::vector<double> x(n);
-    Noise noise{89};
-    Band band(Hz(5000.0, b), Hz(13000.0, b), kDrumRate);
-    for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kDrumRate;
-        x[i] = band.Run(noise.Next()) * std::min(1.0, t / 0.008) * std::exp(-t / 0.04);
-    }
-    return Finish("shaker", x, kDrumRate);
+    return Finish("shaker", SweptNoise(89, Hz(5000.0, b), Hz(13000.0, b), 0.15, 0.008, 0.04), kDrumRate);
 }
 
 it::Sample TriangleBass() {  // one cycle of a triangle in 32 steps, as a sound chip makes it
