@@ -155,11 +155,12 @@ int CountErrors(const std::vector<CheckFinding>& findings) {
                                           [](const CheckFinding& f) { return f.severity == Severity::Error; }));
 }
 
-void ReportFindingsBeforeWork(const char* tool, const std::string& path, const std::string& bytes,
-                              const std::string& font) {
+void ReportFindingsBeforeWork(const char* tool, const std::string& path, const std::string& font) {
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
     std::vector<CheckFinding> findings;
-    std::string error;
-    if (!CheckPackBytes(path, bytes, font, findings, error)) return;  // the tool itself says why it cannot read it
+    // A pack that cannot be read is left to the tool, which says why itself.
+    if (!ReadPackFile(path, bytes, problems, error) || !CheckPackBytes(path, bytes, font, findings, error)) return;
     constexpr size_t kShown = 5;
     for (size_t i = 0; i < findings.size() && i < kShown; ++i)
         std::fprintf(stderr, "%s: %s\n", tool, FormatFinding(path, findings[i]).c_str());

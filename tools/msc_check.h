@@ -18,7 +18,6 @@ bool CheckPackBytes(const std::string& path, std::string bytes, const std::strin
 
 int CountErrors(const std::vector<CheckFinding>& findings);
 
-// The first findings on stderr, each line starting with `tool`; nothing when
-// the pack cannot be read (the tool then says why itself).
-void ReportFindingsBeforeWork(const char* tool, const std::string& path, const std::string& bytes,
-                              const std::string& font);
+// The first findings for the pack at `path` on stderr, each line starting with
+// `tool`; nothing when the pack cannot be read (the tool then says why itself).
+void ReportFindingsBeforeWork(const char* tool, const std::string& path, const std::string& font);

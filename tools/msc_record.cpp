@@ -18,6 +18,7 @@
 #include "platform/video/mp4_writer.h"
 #include "render/frame.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 #include "tools/msc_record.h"
@@ -219,6 +220,7 @@ int MscRecord(const std::vector<std::string>& args) {
         if (!ReadPackFile(o.pack, bytes, trial.content->problems, error) ||
             !OpenPackBytesForTool(o.pack, bytes, o.font, trial, error))
             return Fail(error);
+        ReportFindingsBeforeWork("msc record", o.pack, o.font);
         const int scene = o.track > 0 ? kPlayerScene : o.scene;
         if (scene >= trial.engine->scenes.sceneCount || trial.engine->scenes.objectCount[scene] == 0)
             return Fail(o.pack + ": scene " + std::to_string(scene) + " has no objects");

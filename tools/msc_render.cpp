@@ -7,6 +7,7 @@
 #include "content/pack_loader.h"
 #include "render/frame.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 
@@ -51,6 +52,7 @@ int MscRender(const std::vector<std::string>& args) {
         std::fprintf(stderr, "msc render: %s\n", error.c_str());
         return 2;
     }
+    ReportFindingsBeforeWork("msc render", o.pack, o.font);
     ToolPack pack;
     EngineState& engine = *pack.engine;
     ToolDevice tool;

@@ -2,9 +2,8 @@
 // does, animated, and reloads the pack (and its font) whenever they change on
 // disk; a pack that no longer loads leaves the last good content on screen and
 // its error in the title. T switches to a view of one texture slot.
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
@@ -17,15 +16,17 @@
 #include "platform/window/view_window.h"
 #include "render/frame.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 #include "tools/msc_record.h"
+#include "tools/msc_reload.h"
 #include "tools/msc_view.h"
 #include "tools/msc_view_state.h"
 
 namespace {
 
-constexpr int kPollMs = 250;      // how often the files are checked for changes
+constexpr int kPollMs = 100;      // how often the files are checked for changes (a stat each)
 constexpr int kFrameMs = 16;      // frames are paced to about 60 a second
 constexpr const char* kUsage =
     "usage: msc view PACK.msc [--scene S] [--camera C] [--slot N] [--music FILE] [--time MS] [--paused] "
@@ -42,14 +43,8 @@ struct ViewOptions {
 
 struct WatchedFile {
     std::string path;
-    std::optional<std::pair<int64_t, int64_t>> stamp;  // modification time (ns) and size; none when missing
+    FileStamp stamp;  // taken before the file was last read
 };
-
-std::optional<std::pair<int64_t, int64_t>> Stamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::make_pair(int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, int64_t{st.st_size});
-}
 
 struct Viewer {
     ViewOptions options;
@@ -58,7 +53,10 @@ struct Viewer {
     std::unique_ptr<GlOverlay, void (*)(GlOverlay*)> overlay{nullptr, nullptr};
     ToolPack pack;  // the last good content
     std::string error;  // the first line of the last failed reload; empty when it loaded
-    std::vector<WatchedFile> watched;
+    std::vector<WatchedFile> watched;  // the pack first, then its font
+    std::string lastRead;              // the pack's bytes as last read, loaded or not
+    bool racy = false;                 // the pack's time is too recent to trust alone
+    std::vector<std::string> findings;  // msc check's first findings, for the banner
 
     int scene = 0, camera = 0, slot = -1;
     bool textures = false, figures = false;
@@ -152,55 +150,89 @@ bool ParseViewArgs(const std::vector<std::string>& args, ViewOptions& o, std::st
     return true;
 }
 
-void Watch(Viewer& v) {
-    v.watched.clear();
-    v.watched.push_back({v.options.pack, Stamp(v.options.pack)});
-    const std::string font = v.options.font.empty() ? v.pack.fontPath : v.options.font;
-    if (!font.empty()) v.watched.push_back({font, Stamp(font)});
-}
+std::string FontPath(const Viewer& v) { return v.options.font.empty() ? v.pack.fontPath : v.options.font; }
 
 bool Changed(Viewer& v) {
-    bool changed = false;
-    for (WatchedFile& f : v.watched) {
-        const auto now = Stamp(f.path);
-        if (now != f.stamp) changed = true;
-        f.stamp = now;
-    }
-    return changed;
+    for (const WatchedFile& f : v.watched)
+        if (StampOf(f.path) != f.stamp) return true;
+    if (!v.racy || v.watched.empty()) return false;
+    // A save within the clock tick of the last read, of the same size, leaves
+    // the stamp as it was: compare the bytes until the time is old enough.
+    v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
+    std::string bytes, error;
+    std::vector<PackProblem> ignored;
+    return ReadPackFile(v.options.pack, bytes, ignored, error) && bytes != v.lastRead;
 }
 
-// Reads the pack into a fresh engine. The bytes are read once and parsed
-// first without the device, so that a pack that fails leaves the device's
-// textures (those of the last good content) alone.
-bool Load(Viewer& v, std::string& error) {
-    std::string bytes;
-    std::vector<PackProblem> problems;
-    if (!ReadPackFile(v.options.pack, bytes, problems, error)) return false;
+// The check's first findings, shown in the window and on stderr when they change.
+void NoteFindings(Viewer& v, const std::string& bytes) {
+    std::vector<CheckFinding> findings;
+    std::string error;
+    std::vector<std::string> lines;
+    if (CheckPackBytes(v.options.pack, bytes, v.options.font, findings, error)) {
+        for (size_t i = 0; i < findings.size() && i < 3; ++i) lines.push_back(FormatFinding(v.options.pack, findings[i]));
+        if (findings.size() > 3) lines.push_back("... and " + std::to_string(findings.size() - 3) + " more (msc check)");
+    }
+    if (lines == v.findings) return;
+    for (const std::string& line : lines) std::fprintf(stderr, "msc view: %s\n", line.c_str());
+    v.findings = std::move(lines);
+}
+
+// Reads the pack into a fresh engine, from bytes read once. It is parsed first
+// without the device, so that a pack that fails leaves the device's textures
+// (those of the last good content) alone; then only the slots whose program
+// (or font, or inputs) changed are built, the others keep their images.
+bool Load(Viewer& v, const std::string& bytes, std::string& error) {
     {
         ToolPack trial;
         if (!OpenPackBytesForTool(v.options.pack, bytes, v.options.font, trial, error)) return false;
     }
+    const auto start = std::chrono::steady_clock::now();
     ToolPack next;
     AttachToolDevice(*next.engine, v.tool);
     OpenPackBytesForTool(v.options.pack, bytes, v.options.font, next, error);
-    PackLoadHooks hooks;
-    hooks.warning = [](const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); };
+    auto warning = [](const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); };
     v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
-    BuildPackTextures(*next.engine, hooks);
+    TextureReloadPlan plan;
+    const bool first = v.pack.text.empty();
+    if (!first) plan = PlanTextureReload(v.pack.engine->textures, v.pack.text, next.engine->textures, next.text);
+    if (first) {
+        PackLoadHooks hooks;
+        hooks.warning = warning;
+        BuildPackTextures(*next.engine, hooks);
+    } else {
+        BuildPlannedTextures(v.pack.engine->textures, next.engine->textures, plan, warning);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!first)
+        std::fprintf(stderr, "msc view: reloaded in %.0f ms, %d texture slots built\n", ms, plan.Rebuilt());
     v.pack = std::move(next);
     return true;
 }
 
+// Stamps are taken before the files are read: a save that lands while they
+// are read shows as a change at the next poll.
 void Reload(Viewer& v) {
-    std::string error;
-    if (Load(v, error)) {
+    std::vector<WatchedFile> watched{{v.options.pack, StampOf(v.options.pack)}};
+    const std::string font = FontPath(v);
+    const FileStamp fontStamp = StampOf(font);
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
+    bool loaded = ReadPackFile(v.options.pack, bytes, problems, error) && Load(v, bytes, error);
+    if (loaded) {
         if (!v.error.empty()) std::fprintf(stderr, "msc view: %s loads again\n", v.options.pack.c_str());
         v.error.clear();
+        NoteFindings(v, bytes);
     } else {
         v.error = FirstLine(error);
+        v.findings = {v.error};
         std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
     }
-    Watch(v);
+    const std::string newFont = FontPath(v);
+    if (!newFont.empty()) watched.push_back({newFont, newFont == font ? fontStamp : StampOf(newFont)});
+    v.watched = std::move(watched);
+    v.lastRead = std::move(bytes);
+    v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
 }
 
 std::string SlotCaption(const Viewer& v) {
@@ -280,6 +312,12 @@ void DrawOverlays(Viewer& v, int width, int height) {
         DrawOverlayImage(*v.overlay, width, height, text.pixels.data(), text.width, text.height,
                          OverlayRect{0, top, text.width, text.height});
     }
+    if (!v.findings.empty()) {
+        // The check's first findings (or the reload's error) along the bottom.
+        const TextImage banner = DrawTextLines(font, WrapLines(v.findings, static_cast<size_t>(width - 8) / 16));
+        DrawOverlayImage(*v.overlay, width, height, banner.pixels.data(), banner.width, banner.height,
+                         OverlayRect{0, height - banner.height, banner.width, banner.height});
+    }
 }
 
 // The frame's target: the largest 4:3 size inside the window, not below 640 x 480.
@@ -349,11 +387,8 @@ int MscView(const std::vector<std::string>& args) {
         std::fprintf(stderr, "msc view: no OpenGL device: %s\n", error.c_str());
         return 1;
     }
-    if (!Load(*v, error)) {
-        std::fprintf(stderr, "msc view: %s\n", error.c_str());
-        return 1;
-    }
-    Watch(*v);
+    Reload(*v);
+    if (!v->error.empty()) return 1;  // said on stderr
     const SceneTable& scenes = v->pack.engine->scenes;
     if (v->options.scene >= 0 && (v->options.scene >= scenes.sceneCount || scenes.objectCount[v->options.scene] == 0)) {
         std::fprintf(stderr, "msc view: %s: scene %d has no objects\n", v->options.pack.c_str(), v->options.scene);

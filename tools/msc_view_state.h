@@ -30,9 +30,12 @@ bool SlotIsBuilt(const Texture& slot);
 // The first line of a message.
 std::string FirstLine(const std::string& text);
 
+// Lines cut at spaces (or mid-word when a word is longer) to at most `columns` characters.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, size_t columns);
+
 // Lines of text drawn with the pack's 16 x 16 font (capitals, digits and
 // "!?.,"; lower case is shown in capitals, anything else as a space) in white
-// on a translucent black box: A8R8G8B8 words, row 0 the top row.
+// on a translucent black box, 2 pixels apart: A8R8G8B8 words, row 0 the top row.
 struct TextImage {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
