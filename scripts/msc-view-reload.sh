@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Times msc view's reloads as an author meets them: a copy of the shipped pack
 # open in msc view (scene 16, paused) under Xvfb; each trial saves a change by
-# rename, as editors do, and takes screenshots of the window until the picture
-# changes. Prints, per trial and as a median, the time from the save to the
-# changed picture (the poll included) for a material colour change (material 23,
-# the cubes) and for a one-slot program change (slot 33, their texture), and
-# msc view's own figure for the reload.
+# rename, as editors do, and waits until msc view says that the new picture is
+# on screen; a screenshot then confirms the change. Prints, per trial and as a
+# median, the time from the save to the new picture (the poll included) for a
+# material colour change (material 23, the cubes) and for a one-slot program
+# change (slot 33, their texture), with msc view's own figures. Run it on a
+# quiet machine: under load every figure grows.
 #   bash scripts/msc-view-reload.sh [BUILD_DIR] [TRIALS]
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -19,8 +20,9 @@ pid=0
 trap '[ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 cp "$bin/data.msc" "$bin/micra.wbmp" "$work/" || exit 1
 
-# edit KIND N: writes the pack with material 23's diffuse red (KIND material) or
-# slot 33's first stage's first number (KIND program) set to N, saved by rename.
+# edit KIND N: writes beside the pack (data.msc.tmp) the pack with material 23's diffuse
+# red (KIND material) or slot 33's first stage's first number (KIND program) set to N;
+# the trial saves it by rename.
 edit() {
   python3 - "$work/data.msc" "$1" "$2" <<'EOF'
 import sys
@@ -42,7 +44,6 @@ else:
     lines[stage] = name + b'(' + b','.join(numbers)
 open(path + '.tmp', 'wb').write(b'\n'.join(lines) + sep + tail)
 EOF
-  mv "$work/data.msc.tmp" "$work/data.msc"
 }
 now() { date +%s.%N; }
 shot() { import -window "$wid" "$work/$1.rgb" 2>/dev/null; }
@@ -60,22 +61,25 @@ done
 [ -n "$wid" ] || { echo "no msc view window"; exit 1; }
 sleep 2
 
-# trial KIND VALUE: seconds from the save until the window shows another picture.
+# trial KIND VALUE: seconds from the save until msc view says the new picture
+# is on screen (it says so after presenting the first frame of the reload),
+# then a screenshot confirms that the picture changed.
 trial() {
   shot before
   local reloads start t
-  reloads=$(grep -c 'reloaded in' "$work/err.txt")
-  start=$(now)
+  reloads=$(grep -c 'picture shown' "$work/err.txt")
   edit "$1" "$2"
-  for _ in $(seq 1 300); do
-    shot after
-    if ! cmp -s "$work/before.rgb" "$work/after.rgb"; then
+  start=$(now)
+  mv "$work/data.msc.tmp" "$work/data.msc"
+  for _ in $(seq 1 3000); do
+    if [ "$(grep -c 'picture shown' "$work/err.txt")" -gt "$reloads" ]; then
       t=$(echo "$(now) - $start" | bc)
-      # let the reload's own line reach the log
-      for _ in $(seq 1 50); do [ "$(grep -c 'reloaded in' "$work/err.txt")" -gt "$reloads" ] && break; sleep 0.02; done
-      echo "$t $(grep 'reloaded in' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
+      shot after
+      cmp -s "$work/before.rgb" "$work/after.rgb" && { echo "unchanged picture"; return; }
+      echo "$t $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
       return
     fi
+    sleep 0.005
   done
   echo "timeout"
 }
@@ -86,7 +90,7 @@ for kind in material program; do
   for i in $(seq 1 "$trials"); do
     value=$((i % 2 == 1 ? 20 : 200))
     line=$(trial "$kind" "$value")
-    echo "$kind change $i: save to picture ${line% *reloaded*} s; msc view: ${line#* }"
+    echo "$kind change $i: save to picture ${line%% *} s; msc view: ${line#* }"
     echo "${line%% *}" >> "$work/$kind.txt"
     sleep 0.5
   done

@@ -57,6 +57,8 @@ struct Viewer {
     std::string lastRead;              // the pack's bytes as last read, loaded or not
     bool racy = false;                 // the pack's time is too recent to trust alone
     std::vector<std::string> findings;  // msc check's first findings, for the banner
+    std::string reloadNote;             // said on stderr after the next frame
+    std::chrono::steady_clock::time_point reloadStart;
 
     int scene = 0, camera = 0, slot = -1;
     bool textures = false, figures = false;
@@ -204,8 +206,11 @@ bool Load(Viewer& v, const std::string& bytes, std::string& error) {
         BuildPlannedTextures(v.pack.engine->textures, next.engine->textures, plan, warning);
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!first)
-        std::fprintf(stderr, "msc view: reloaded in %.0f ms, %d texture slots built\n", ms, plan.Rebuilt());
+    if (!first) {
+        v.reloadStart = start;
+        v.reloadNote = "reloaded in " + std::to_string(static_cast<int>(ms)) + " ms, " +
+                       std::to_string(plan.Rebuilt()) + " texture slots built";
+    }
     v.pack = std::move(next);
     return true;
 }
@@ -320,11 +325,15 @@ void DrawOverlays(Viewer& v, int width, int height) {
     }
 }
 
-// The frame's target: the largest 4:3 size inside the window, not below 640 x 480.
+// The frame's target: the window's own size and shape (the projection follows
+// the shape), but not smaller than 640 x 480 in both directions where the
+// window is smaller: then the picture is drawn at that size and scaled down.
 void FitTarget(int width, int height, int& tw, int& th) {
-    if (int64_t{width} * 3 > int64_t{height} * 4) width = height * 4 / 3;
-    tw = std::max(width, kScreenWidth);
-    th = std::max(tw * 3 / 4, kScreenHeight);
+    tw = std::max(width, 1);
+    th = std::max(height, 1);
+    const double up = std::max({1.0, double(kScreenWidth) / tw, double(kScreenHeight) / th});
+    tw = static_cast<int>(tw * up + 0.5);
+    th = static_cast<int>(th * up + 0.5);
 }
 
 void DrawFrame(Viewer& v) {
@@ -422,6 +431,13 @@ int MscView(const std::vector<std::string>& args) {
         UpdateTitle(*v);
         SyncMusic(*v);
         DrawFrame(*v);
+        if (!v->reloadNote.empty()) {
+            // Said once the new picture is on screen, so that scripts can time a save to it.
+            const double shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                           v->reloadStart).count();
+            std::fprintf(stderr, "msc view: %s, picture shown after %.0f ms\n", v->reloadNote.c_str(), shown);
+            v->reloadNote.clear();
+        }
         ++v->framesCounted;
         const uint64_t after = ViewMilliseconds();
         if (after - v->countStart >= 500) {

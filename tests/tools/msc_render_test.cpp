@@ -113,3 +113,36 @@ TEST(MscRender, TextureSlotRendersItsScene) {
     EXPECT_NE(rgb(32, 32), 0x787878u);  // the sphere in the middle
     stbi_image_free(rgba);
 }
+
+// The extent of what is not the grey clear colour: width and height in pixels.
+std::pair<int, int> DrawnExtent(const unsigned char* rgb, int w, int h) {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = rgb + (size_t(y) * w + x) * 3;
+            if (p[0] == 0x78 && p[1] == 0x78 && p[2] == 0x78) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return {right - left + 1, bottom - top + 1};
+}
+
+TEST(MscRender, AWidePictureKeepsTheSphereRound) {
+    const fs::path dir = WriteSpherePack();
+    for (const char* size : {"640x480", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const fs::path png = dir / (std::string(size) + ".png");
+        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render " +
+                                    (dir / "data.msc").string() + " --scene 3 --time 1000 --size " + size + " -o " +
+                                    png.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int w = 0, h = 0, n = 0;
+        unsigned char* rgb = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(rgb, nullptr);
+        EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size);
+        const auto [width, height] = DrawnExtent(rgb, w, h);
+        std::printf("%s: the sphere is %d x %d pixels\n", size, width, height);
+        EXPECT_GT(height, h / 4);
+        EXPECT_NEAR(width, height, 2);
+        stbi_image_free(rgb);
+    }
+}
