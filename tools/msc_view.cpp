@@ -357,6 +357,22 @@ void DrawFrame(Viewer& v) {
     v.triangles = engine.frame.trianglesDrawn - trianglesBefore;
 }
 
+// Without a display SDL falls back to a driver that draws where nobody sees it;
+// the preview then says so instead of running unseen. Empty when a window can show.
+std::string NoDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v ? v : nullptr;
+    };
+    if (const char* driver = set("SDL_VIDEODRIVER")) {
+        if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            return std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
+        return "";  // the driver named decides, and says why when it cannot open one
+    }
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return "";
+    return "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+}
+
 int FirstScene(const SceneTable& scenes, int wanted) {
     if (wanted >= 0) return wanted;
     return std::max(StepScene(scenes, -1, 1), 0);
@@ -370,6 +386,11 @@ int MscView(const std::vector<std::string>& args) {
     if (!ParseViewArgs(args, v->options, error)) {
         std::fprintf(stderr, "msc view: %s\n", error.c_str());
         return 2;
+    }
+    const std::string noDisplay = NoDisplay();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "msc view: %s\n", noDisplay.c_str());
+        return 1;
     }
     {
         ToolPack trial;  // a pack that never loaded is refused before any window opens
