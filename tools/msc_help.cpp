@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #ifndef TESSARAVINE_VERSION
 #define TESSARAVINE_VERSION "unknown"
@@ -122,6 +123,8 @@ std::string CheckOutputKind(const SubcommandHelp& help, const std::vector<std::s
     if (help.unlessOption && std::find(args.begin(), args.end(), help.unlessOption) != args.end()) return "";
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] != "-o" && args[i] != "--output") continue;
+        std::error_code ec;
+        if (std::filesystem::is_directory(args[i + 1], ec)) return "";  // the subcommand says what is wrong
         std::string name = args[i + 1];
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         const std::string ext = help.writes;
