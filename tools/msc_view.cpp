@@ -229,8 +229,8 @@ void Reload(Viewer& v) {
         v.error.clear();
         NoteFindings(v, bytes);
     } else {
+        // The last good picture stays as it was, with its banner; the error goes to the title.
         v.error = FirstLine(error);
-        v.findings = {v.error};
         std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
     }
     const std::string newFont = FontPath(v);

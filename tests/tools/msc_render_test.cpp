@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/pack_writer.h"
+#include "tests/temp_directory.h"
 #include "render/engine_state.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
@@ -55,11 +56,8 @@ uint32_t PixelAt(const unsigned char* rgb, int x, int y) {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-// Writes the sphere pack and a blank font into a directory of the test's own.
-fs::path WriteSpherePack() {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("msc-render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir);
+// Writes the sphere pack and a blank font into `dir`, a directory of the test's own.
+fs::path WriteSpherePack(const fs::path& dir) {
     std::string pack, error;
     EXPECT_TRUE(WritePack(*SphereEngine(), PackWriteOptions{}, pack, error)) << error;
     std::ofstream(dir / "data.msc", std::ios::binary) << pack;
@@ -70,7 +68,8 @@ fs::path WriteSpherePack() {
 }  // namespace
 
 TEST(MscRender, RendersASceneOfAPackToPng) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const fs::path png = dir / "scene3.png";
     fs::remove(png);
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render " +
@@ -87,7 +86,8 @@ TEST(MscRender, RendersASceneOfAPackToPng) {
 }
 
 TEST(MscRender, FramesModePrintsFiguresAndBadArgumentsFail) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const std::string bin = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render ";
     EXPECT_EQ(std::system((bin + (dir / "data.msc").string() + " --scene 3 --frames 3 > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + (dir / "data.msc").string() + " --scene 99 -o x.png 2> /dev/null").c_str()), 0);
@@ -95,7 +95,8 @@ TEST(MscRender, FramesModePrintsFiguresAndBadArgumentsFail) {
 }
 
 TEST(MscRender, TextureSlotRendersItsScene) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const fs::path png = dir / "slot6.png";
     fs::remove(png);
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc texture " +
@@ -127,7 +128,8 @@ std::pair<int, int> DrawnExtent(const unsigned char* rgb, int w, int h) {
 }
 
 TEST(MscRender, AWidePictureKeepsTheSphereRound) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     for (const char* size : {"640x480", "1280x720"}) {
         SCOPED_TRACE(size);
         const fs::path png = dir / (std::string(size) + ".png");
