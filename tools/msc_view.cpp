@@ -271,7 +271,11 @@ void Handle(Viewer& v, const ViewInput& input, bool& quit) {
     case ViewCommand::Pause: v.clock.paused = !v.clock.paused; break;
     case ViewCommand::Back: ScrubClock(v.clock, -1, input.shift); break;
     case ViewCommand::Forward: ScrubClock(v.clock, 1, input.shift); break;
-    case ViewCommand::ToggleTextures: v.textures = !v.textures; break;
+    case ViewCommand::ToggleTextures:
+        v.textures = !v.textures;
+        if (v.textures)
+            v.slot = SlotForScene(scenes, v.pack.engine->materials, v.pack.engine->textures, v.scene, v.slot);
+        break;
     case ViewCommand::NextSlot:
     case ViewCommand::PreviousSlot: {
         const int t = StepSlot(v.pack.engine->textures, v.slot, input.command == ViewCommand::NextSlot ? 1 : -1);

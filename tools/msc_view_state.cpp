@@ -57,6 +57,23 @@ int StepSlot(const TextureState& textures, int from, int step) {
     return -1;
 }
 
+int SlotForScene(const SceneTable& scenes, const MaterialTable& materials, const TextureState& textures, int scene,
+                 int current) {
+    if (scene < 0 || scene >= kSceneCount) return current;
+    std::vector<int> used;
+    for (int k = 0; k < scenes.objectCount[scene]; ++k) {
+        const SceneObject& o = scenes.Object(scene, k);
+        const Material& m = materials.materials[o.material];
+        used.push_back(o.texture);
+        if (m.stage1Blend) used.push_back(m.stage1Texture);
+        if (m.stage2Blend) used.push_back(m.stage2Texture);
+    }
+    if (std::find(used.begin(), used.end(), current) != used.end()) return current;
+    for (int t : used)
+        if (SlotIsBuilt(textures.slots[t])) return t;
+    return current;
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& lines) {

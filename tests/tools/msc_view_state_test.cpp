@@ -84,3 +84,24 @@ TEST(MscViewState, BannerLinesAreCutAtSpacesToTheWindowWidth) {
 }
 
 }  // namespace
+
+TEST(MscViewState, TheTextureViewOpensOnASlotTheSceneUses) {
+    auto textures = std::make_unique<TextureState>();
+    auto scenes = std::make_unique<SceneTable>();
+    auto materials = std::make_unique<MaterialTable>();
+    for (int t : {2, 5, 9}) {
+        textures->slots[t].size = 32;
+        textures->slots[t].programLength = 2;
+        textures->slots[t].pixels.assign(32 * 32 * 4, 0);
+    }
+    scenes->sceneCount = 2;
+    scenes->objectCount[1] = 2;
+    scenes->Object(1, 0).texture = 7;  // not built
+    scenes->Object(1, 1).texture = 0;
+    scenes->Object(1, 1).material = 3;
+    materials->materials[3].stage1Blend = 3;
+    materials->materials[3].stage1Texture = 9;
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 1, 2), 9) << "slot 2 is not used; 9 is, by a material";
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 1, 7), 7) << "the scene's own slot stays";
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 0, 5), 5) << "a scene without objects changes nothing";
+}
