@@ -25,6 +25,18 @@ bool SameProgram(const Texture& a, const Texture& b) {
     return true;
 }
 
+bool DrawsScene(const Texture& slot) {
+    static const int renderScene = FindCommandByName("RenderScene");
+    return Uses(slot, renderScene);
+}
+
+// Makes slot `t` current without storing the outgoing slot back, as the pack build does.
+void Select(TextureState& state, int t) {
+    state.currentTexture = t;
+    state.textureSize = state.slots[t].size;
+    state.stageCount = state.slots[t].programLength;
+}
+
 // What the scenes drawn by "RenderScene" are read from: everything before the texture entries.
 std::string_view SceneText(std::string_view text) {
     const size_t at = text.find("section:texturedata");
@@ -42,7 +54,6 @@ int TextureReloadPlan::Rebuilt() const {
 TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view shownText, const TextureState& next,
                                     std::string_view nextText) {
     static const int drwTxt = FindCommandByName("DrwTxt");
-    static const int renderScene = FindCommandByName("RenderScene");
     const bool fontChanged = shown.font.loaded != next.font.loaded || shown.font.bytes != next.font.bytes;
     const bool scenesChanged = SceneText(shownText) != SceneText(nextText);
     TextureReloadPlan plan;
@@ -54,29 +65,51 @@ TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view 
         const bool imageMissing =
             then.type == TextureNormal && now.pixels.size() != static_cast<size_t>(then.size) * then.size * 4;
         bool rebuild = !SameProgram(now, then) || imageMissing || (fontChanged && Uses(then, drwTxt));
-        if (Uses(then, renderScene)) rebuild = rebuild || scenesChanged || earlierRebuilt;
+        if (DrawsScene(then)) rebuild = rebuild || scenesChanged || earlierRebuilt;
         plan.rebuild[t] = rebuild;
         earlierRebuilt = earlierRebuilt || rebuild;
     }
     return plan;
 }
 
-void BuildPlannedTextures(const TextureState& shown, TextureState& next, const TextureReloadPlan& plan,
-                          const std::function<void(const std::string&)>& warning) {
+
+SlotImages BuildPlannedOffDevice(TextureState& next, const TextureReloadPlan& plan,
+                                 const std::function<void(const std::string&)>& warning) {
+    SlotImages images;
     next.fullBuild = 1;
     for (int t = 0; t < kPackTextures; ++t) {
         Texture& slot = next.slots[t];
+        if (!plan.rebuild[t] || slot.programLength <= 1 || DrawsScene(slot)) continue;
+        std::string error;
+        if (!BuildTextureSlot(next, t, error) && warning) warning(error);
+        images[t] = std::move(slot.pixels);
+        slot.pixels.clear();
+    }
+    return images;
+}
+
+void FillPlannedTextures(const TextureState& shown, SlotImages& built, TextureState& into,
+                         const TextureReloadPlan& plan, const std::function<void(const std::string&)>& warning) {
+    into.fullBuild = 1;
+    for (int t = 0; t < kPackTextures; ++t) {
+        Texture& slot = into.slots[t];
         if (slot.programLength <= 1) continue;
         std::string error;
-        if (plan.rebuild[t]) {
-            if (!BuildTextureSlot(next, t, error) && warning) warning(error);
+        if (plan.rebuild[t] && DrawsScene(slot)) {
+            if (!BuildTextureSlot(into, t, error) && warning) warning(error);
             continue;
         }
-        next.currentTexture = t;
-        next.textureSize = slot.size;
-        next.stageCount = slot.programLength;
-        if (slot.type == TextureNormal) UploadImage(next, shown.slots[t].pixels.data());
+        Select(into, t);
+        const std::vector<uint8_t>& image = plan.rebuild[t] ? built[t] : shown.slots[t].pixels;
+        if (slot.type == TextureNormal && image.size() == static_cast<size_t>(slot.size) * slot.size * 4)
+            UploadImage(into, image.data());
     }
+}
+
+void BuildPlannedTextures(const TextureState& shown, TextureState& next, const TextureReloadPlan& plan,
+                          const std::function<void(const std::string&)>& warning) {
+    SlotImages built = BuildPlannedOffDevice(next, plan, warning);
+    FillPlannedTextures(shown, built, next, plan, warning);
 }
 
 FileStamp StampOf(const std::string& path) {

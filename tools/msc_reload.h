@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/pack_content.h"
 #include "texture/texture_slots.h"
@@ -23,9 +24,21 @@ struct TextureReloadPlan {
 TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view shownText, const TextureState& next,
                                     std::string_view nextText);
 
-// Fills `next` (read and committed, its textures created but not built) slot by
-// slot in order: slots the plan keeps take the image of `shown`, the others are
-// built. `warning` receives builds that fail.
+// The images of the slots the plan builds that draw no scene, built in `next`
+// (read and committed, no device needed: this part runs on a worker thread
+// while the last good picture keeps drawing). Per slot; empty where not built.
+using SlotImages = std::array<std::vector<uint8_t>, kPackTextures>;
+SlotImages BuildPlannedOffDevice(TextureState& next, const TextureReloadPlan& plan,
+                                 const std::function<void(const std::string&)>& warning);
+
+// Fills `into` (read and committed on the device, textures created but not
+// built) slot by slot in order: a kept slot takes the image of `shown`, a slot
+// built off the device its image from `built`, and a slot that draws a scene is
+// built here, with the slots before it uploaded and those after it still empty.
+void FillPlannedTextures(const TextureState& shown, SlotImages& built, TextureState& into,
+                         const TextureReloadPlan& plan, const std::function<void(const std::string&)>& warning);
+
+// Both in one: `next` built and filled (as tests and a reload without threads do).
 void BuildPlannedTextures(const TextureState& shown, TextureState& next, const TextureReloadPlan& plan,
                           const std::function<void(const std::string&)>& warning);
 

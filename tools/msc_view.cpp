@@ -8,6 +8,8 @@
 #include <cstring>
 #include <cstdio>
 #include <optional>
+#include <atomic>
+#include <thread>
 
 #include "content/pack_loader.h"
 #include "platform/audio/module_render.h"
@@ -15,6 +17,7 @@
 #include "platform/graphics/gl_overlay.h"
 #include "platform/window/view_window.h"
 #include "render/frame.h"
+#include "resources/embedded_images.h"
 #include "tools/msc.h"
 #include "tools/msc_check.h"
 #include "tools/msc_device.h"
@@ -44,6 +47,24 @@ struct ViewOptions {
 struct WatchedFile {
     std::string path;
     FileStamp stamp;  // taken before the file was last read
+};
+
+// A reload in progress (see StartReload).
+struct PendingReload {
+    std::thread worker;
+    std::atomic<bool> done{false};
+    std::string bytes;
+    std::chrono::steady_clock::time_point start;
+    std::unique_ptr<ToolPack> next;  // read without the device
+    TextureReloadPlan plan;
+    SlotImages built;
+    std::vector<CheckFinding> findings;
+    std::vector<std::string> warnings;
+    bool ok = false;
+    std::string error;
+    ~PendingReload() {
+        if (worker.joinable()) worker.join();
+    }
 };
 
 struct Viewer {
@@ -76,6 +97,9 @@ struct Viewer {
     std::unique_ptr<PcmOutput, void (*)(PcmOutput*)> sound{nullptr, nullptr};
     int64_t musicNext = -1;  // the next frame to queue; -1: start again from the clock
     bool musicPaused = false;
+
+    // Last, so that it goes first: its worker reads `pack`.
+    std::unique_ptr<PendingReload> pending;
 };
 
 // Keeps the music where the clock is: paused with it, and moved when a scrub
@@ -167,77 +191,132 @@ bool Changed(Viewer& v) {
 }
 
 // The check's first findings, shown in the window and on stderr when they change.
-void NoteFindings(Viewer& v, const std::string& bytes) {
-    std::vector<CheckFinding> findings;
-    std::string error;
+void NoteFindings(Viewer& v, const std::vector<CheckFinding>& findings) {
     std::vector<std::string> lines;
-    if (CheckPackBytes(v.options.pack, bytes, v.options.font, findings, error)) {
-        for (size_t i = 0; i < findings.size() && i < 3; ++i) lines.push_back(FormatFinding(v.options.pack, findings[i]));
-        if (findings.size() > 3) lines.push_back("... and " + std::to_string(findings.size() - 3) + " more (msc check)");
-    }
+    for (size_t i = 0; i < findings.size() && i < 3; ++i) lines.push_back(FormatFinding(v.options.pack, findings[i]));
+    if (findings.size() > 3) lines.push_back("... and " + std::to_string(findings.size() - 3) + " more (msc check)");
     if (lines == v.findings) return;
     for (const std::string& line : lines) std::fprintf(stderr, "msc view: %s\n", line.c_str());
     v.findings = std::move(lines);
 }
 
-// Reads the pack into a fresh engine, from bytes read once. It is parsed first
-// without the device, so that a pack that fails leaves the device's textures
-// (those of the last good content) alone; then only the slots whose program
-// (or font, or inputs) changed are built, the others keep their images.
-bool Load(Viewer& v, const std::string& bytes, std::string& error) {
+void Loaded(Viewer& v) {
+    if (!v.error.empty()) std::fprintf(stderr, "msc view: %s loads again\n", v.options.pack.c_str());
+    v.error.clear();
+}
+
+void Failed(Viewer& v, const std::string& error) {
+    // The last good picture stays as it was, with its banner; the error goes to the title.
+    v.error = FirstLine(error);
+    std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
+}
+
+void Warn(const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); }
+
+// The first load: everything built on the calling thread's pool, as msc render does.
+bool FirstLoad(Viewer& v, const std::string& bytes, std::string& error) {
     {
-        ToolPack trial;
+        ToolPack trial;  // parsed without the device first: a pack that fails leaves it alone
         if (!OpenPackBytesForTool(v.options.pack, bytes, v.options.font, trial, error)) return false;
     }
-    const auto start = std::chrono::steady_clock::now();
     ToolPack next;
     AttachToolDevice(*next.engine, v.tool);
     OpenPackBytesForTool(v.options.pack, bytes, v.options.font, next, error);
-    auto warning = [](const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); };
+    PackLoadHooks hooks;
+    hooks.warning = Warn;
     v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
-    TextureReloadPlan plan;
-    const bool first = v.pack.text.empty();
-    if (!first) plan = PlanTextureReload(v.pack.engine->textures, v.pack.text, next.engine->textures, next.text);
-    if (first) {
-        PackLoadHooks hooks;
-        hooks.warning = warning;
-        BuildPackTextures(*next.engine, hooks);
-    } else {
-        BuildPlannedTextures(v.pack.engine->textures, next.engine->textures, plan, warning);
-    }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!first) {
-        v.reloadStart = start;
-        v.reloadNote = "reloaded in " + std::to_string(static_cast<int>(ms)) + " ms, " +
-                       std::to_string(plan.Rebuilt()) + " texture slots built";
-    }
+    BuildPackTextures(*next.engine, hooks);
     v.pack = std::move(next);
     return true;
 }
 
+// A reload on a worker thread: it reads the bytes without the device, plans
+// which slots to build, builds those that draw no scene and runs the check,
+// while the window keeps drawing the last good picture.
+void StartReload(Viewer& v, std::string bytes) {
+    auto p = std::make_unique<PendingReload>();
+    p->bytes = std::move(bytes);
+    p->start = std::chrono::steady_clock::now();
+    PendingReload* job = p.get();
+    const TextureState* shown = &v.pack.engine->textures;
+    const std::string* shownText = &v.pack.text;
+    const ViewOptions options = v.options;
+    job->worker = std::thread([job, shown, shownText, options] {
+        try {
+            job->next = std::make_unique<ToolPack>();
+            TextureState& textures = job->next->engine->textures;
+            RegisterEmbeddedImages(textures.images);
+            if (OpenPackBytesForTool(options.pack, job->bytes, options.font, *job->next, job->error)) {
+                job->plan = PlanTextureReload(*shown, *shownText, textures, job->next->text);
+                job->built = BuildPlannedOffDevice(textures, job->plan, [job](const std::string& w) {
+                    job->warnings.push_back(w);
+                });
+                std::vector<CheckFinding> findings;
+                std::string ignored;
+                if (CheckPackBytes(options.pack, job->bytes, options.font, findings, ignored)) job->findings = findings;
+                job->ok = true;
+            }
+        } catch (const std::exception& e) {
+            job->error = options.pack + ": the reload failed: " + e.what();
+        }
+        job->done = true;
+    });
+    v.pending = std::move(p);
+}
+
+// On the window's thread, once the worker is done: the pack committed on the
+// device, kept and built images uploaded, slots that draw a scene built.
+void TakeOverReload(Viewer& v) {
+    if (!v.pending || !v.pending->done) return;
+    std::unique_ptr<PendingReload> p = std::move(v.pending);
+    p->worker.join();
+    for (const std::string& w : p->warnings) Warn(w);
+    if (!p->ok) {
+        Failed(v, p->error);
+        return;
+    }
+    ToolPack next;
+    AttachToolDevice(*next.engine, v.tool);
+    std::string error;
+    OpenPackBytesForTool(v.options.pack, p->bytes, v.options.font, next, error);
+    v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
+    FillPlannedTextures(v.pack.engine->textures, p->built, next.engine->textures, p->plan, Warn);
+    v.pack = std::move(next);
+    v.reloadStart = p->start;
+    v.reloadNote = "reloaded in " +
+                   std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(
+                                                       std::chrono::steady_clock::now() - p->start)
+                                                       .count())) +
+                   " ms, " + std::to_string(p->plan.Rebuilt()) + " texture slots built";
+    Loaded(v);
+    NoteFindings(v, p->findings);
+    const std::string font = FontPath(v);
+    if (v.watched.size() < 2 || v.watched[1].path != font) {
+        v.watched.resize(1);
+        if (!font.empty()) v.watched.push_back({font, StampOf(font)});
+    }
+}
+
 // Stamps are taken before the files are read: a save that lands while they
-// are read shows as a change at the next poll.
+// are read (or while a reload runs) shows as a change at the next poll.
 void Reload(Viewer& v) {
+    if (v.pending) return;  // seen again at a poll once the running reload is taken over
     std::vector<WatchedFile> watched{{v.options.pack, StampOf(v.options.pack)}};
     const std::string font = FontPath(v);
-    const FileStamp fontStamp = StampOf(font);
+    if (!font.empty()) watched.push_back({font, StampOf(font)});
     std::string bytes, error;
     std::vector<PackProblem> problems;
-    bool loaded = ReadPackFile(v.options.pack, bytes, problems, error) && Load(v, bytes, error);
-    if (loaded) {
-        if (!v.error.empty()) std::fprintf(stderr, "msc view: %s loads again\n", v.options.pack.c_str());
-        v.error.clear();
-        NoteFindings(v, bytes);
-    } else {
-        // The last good picture stays as it was, with its banner; the error goes to the title.
-        v.error = FirstLine(error);
-        std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
-    }
-    const std::string newFont = FontPath(v);
-    if (!newFont.empty()) watched.push_back({newFont, newFont == font ? fontStamp : StampOf(newFont)});
+    const bool read = ReadPackFile(v.options.pack, bytes, problems, error);
     v.watched = std::move(watched);
-    v.lastRead = std::move(bytes);
+    v.lastRead = bytes;
     v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
+    if (!read) return Failed(v, error);
+    if (!v.pack.text.empty()) return StartReload(v, std::move(bytes));
+    if (!FirstLoad(v, bytes, error)) return Failed(v, error);
+    Loaded(v);
+    std::vector<CheckFinding> findings;
+    if (CheckPackBytes(v.options.pack, bytes, v.options.font, findings, error)) NoteFindings(v, findings);
+    if (v.watched.size() < 2 && !FontPath(v).empty()) v.watched.push_back({FontPath(v), StampOf(FontPath(v))});
 }
 
 std::string SlotCaption(const Viewer& v) {
@@ -449,8 +528,9 @@ int MscView(const std::vector<std::string>& args) {
         const uint64_t now = ViewMilliseconds();
         if (now - lastPoll >= kPollMs) {
             lastPoll = now;
-            if (Changed(*v)) Reload(*v);
+            if (!v->pending && Changed(*v)) Reload(*v);
         }
+        TakeOverReload(*v);
         AdvanceClock(v->clock, static_cast<double>(now - last));
         last = now;
         UpdateTitle(*v);
