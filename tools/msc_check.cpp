@@ -99,9 +99,13 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     CheckGeometryLines(text, content, findings);
     CheckMaterialLines(text, layout, content, findings);
     CheckTextureEntries(text, layout, findings);
+    const bool stopped = findings.size() >= kMaxFindings;
     std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
+    if (stopped)
+        findings.push_back({0, 0, Severity::Error,
+                            "more than " + std::to_string(kMaxFindings) + " findings; the check stopped there", ""});
     return findings;
 }
 

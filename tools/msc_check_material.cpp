@@ -135,7 +135,7 @@ void CheckMaterialLines(std::string_view text, const PackLayout& layout, const P
                         std::vector<CheckFinding>& out) {
     if (layout.materials == kNotFound) return;
     size_t pos = layout.materials;
-    for (int m = 0; m < kPackMaterials && pos < text.size(); ++m) {
+    for (int m = 0; m < kPackMaterials && pos < text.size() && out.size() < kMaxFindings; ++m) {
         size_t lineStart = 0;
         const std::string_view line = LineAround(text, pos, lineStart);
         CheckMaterialLine(text, pos, line, m, content, out);
@@ -152,7 +152,7 @@ void CheckGeometryLines(std::string_view text, const PackContent& content, std::
     for (size_t s = 0; s < content.fieldAt.size(); ++s) {
         const int objects = content.scenes.objectCount[s];
         if (objects == 0) continue;
-        for (int f = 1; f <= 23; ++f) {
+        for (int f = 1; f <= 23 && out.size() < kMaxFindings; ++f) {
             const size_t at = content.fieldAt[s][f];
             size_t lineStart = 0;
             const std::string_view line = LineAround(text, at, lineStart);

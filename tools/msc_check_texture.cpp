@@ -193,7 +193,7 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
 }
 
 void CheckStages(std::string_view text, size_t from, size_t endLine, std::vector<CheckFinding>& out) {
-    for (size_t pos = from; pos < endLine;) {
+    for (size_t pos = from; pos < endLine && out.size() < kMaxFindings;) {
         const Line line = LineFrom(text, pos);
         const auto& rows = CommandCatalogue();
         int command = -1;
@@ -249,7 +249,7 @@ void CheckHeader(std::string_view text, size_t entry, size_t endLine, bool build
 }  // namespace
 
 void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::vector<CheckFinding>& out) {
-    for (size_t t = 0; t < layout.entries.size(); ++t) {
+    for (size_t t = 0; t < layout.entries.size() && out.size() < kMaxFindings; ++t) {
         const size_t entry = layout.entries[t];
         const size_t endLine = FindLineStarting(text, entry + 1, "end");
         const size_t first = SkipSpace(text, entry);

@@ -97,7 +97,7 @@ int EditDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string NearestCommandName(std::string_view word) {
-    if (word.empty()) return "";
+    if (word.empty() || word.size() > 40) return "";  // no command name is near a word that long
     const auto& rows = CommandCatalogue();
     std::string best;
     int bestDistance = std::max(2, static_cast<int>(word.size()) / 3) + 1;

@@ -21,6 +21,10 @@ struct CheckFinding {
 // "PATH:LINE:COLUMN: error: MESSAGE: "TEXT"" (line and column left out when unknown).
 std::string FormatFinding(const std::string& path, const CheckFinding& finding);
 
+// The line checks stop after this many findings: a pack of garbage gives a
+// bounded list in bounded time.
+constexpr size_t kMaxFindings = 1000;
+
 // Where the reader finds each part of a pack's text (offsets; kNotFound when absent).
 struct PackLayout {
     size_t materials = std::string_view::npos;    // the first material line
