@@ -73,7 +73,7 @@ trial() {
   mv "$work/data.msc.tmp" "$work/data.msc"
   for _ in $(seq 1 3000); do
     if [ "$(grep -c 'picture shown' "$work/err.txt")" -gt "$reloads" ]; then
-      t=$(echo "$(now) - $start" | bc)
+      t=$(awk -v a="$(now)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')
       shot after
       cmp -s "$work/before.rgb" "$work/after.rgb" && { echo "unchanged picture"; return; }
       echo "$t $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"

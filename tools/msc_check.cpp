@@ -81,9 +81,9 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
         findings.push_back({p.line, 0, Severity::Error, p.message, ""});
     }
     if (pack.fontPath.empty())
-        findings.push_back({1, 0, Severity::Error,
-                            "font line: the font file \"" + content.fontName + "\" is neither beside the pack nor beside msc",
-                            ""});
+        findings.push_back(
+            {1, 0, Severity::Error,
+             "font line: the font file \"" + content.fontName + "\" is neither beside the pack nor beside msc", ""});
     const TextureState& textures = pack.engine->textures;
     for (int t = 0; t < kPackTextures; ++t) {
         const Texture& slot = textures.slots[t];
@@ -138,8 +138,9 @@ bool CheckPackBytes(const std::string& path, std::string bytes, const std::strin
     if (crlf > 0) {
         // Checked with LF endings, so that the one cause is not reported on every line.
         findings.push_back(FindingAt(bytes, first, Severity::Error,
-                                     "the pack uses CRLF line endings (" + std::to_string(crlf) + " lines); the format "
-                                     "is LF, and the reader takes each CR for part of its line"));
+                                     "the pack uses CRLF line endings (" + std::to_string(crlf) +
+                                         " lines); the format "
+                                         "is LF, and the reader takes each CR for part of its line"));
         const size_t end = FindPackLayout(bytes).textEnd;
         std::string lf;
         lf.reserve(bytes.size());
@@ -177,8 +178,10 @@ int MscCheck(const std::vector<std::string>& args) {
     std::string path;
     bool strict = false;
     for (const std::string& a : args) {
-        if (a == "--strict") strict = true;
-        else if (path.empty() && !a.starts_with("-")) path = a;
+        if (a == "--strict")
+            strict = true;
+        else if (path.empty() && !a.starts_with("-"))
+            path = a;
         else {
             std::fprintf(stderr, "usage: msc check PACK [--strict]\n");
             return 2;
@@ -195,12 +198,15 @@ int MscCheck(const std::vector<std::string>& args) {
         std::printf("%s\n", error.c_str());
         return 1;
     }
-    for (const PackProblem& p : problems) findings.insert(findings.begin(), {p.line, 0, Severity::Error, p.message, ""});
+    for (const PackProblem& p : problems)
+        findings.insert(findings.begin(), {p.line, 0, Severity::Error, p.message, ""});
     for (const CheckFinding& f : findings) std::printf("%s\n", FormatFinding(path, f).c_str());
     const int errors = CountErrors(findings);
     const int warnings = static_cast<int>(findings.size()) - errors;
-    if (findings.empty()) std::printf("%s: no problems found\n", path.c_str());
-    else std::printf("%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s", warnings,
-                     warnings == 1 ? "" : "s");
+    if (findings.empty())
+        std::printf("%s: no problems found\n", path.c_str());
+    else
+        std::printf("%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s", warnings,
+                    warnings == 1 ? "" : "s");
     return errors > 0 || (strict && warnings > 0) ? 1 : 0;
 }

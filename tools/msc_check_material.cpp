@@ -35,10 +35,10 @@ bool CheckNumbers(std::string_view text, const std::vector<Value>& values, std::
     for (const Value& v : values) {
         if (IsPlainNumber(v.text)) continue;
         plain = false;
-        out.push_back(FindingAt(text, v.at, Severity::Error,
-                                v.text.empty() ? "an empty value reads as 0"
-                                               : "not a number: the reader reads " + std::to_string(v.number),
-                                std::string(v.text)));
+        out.push_back(FindingAt(
+            text, v.at, Severity::Error,
+            v.text.empty() ? "an empty value reads as 0" : "not a number: the reader reads " + std::to_string(v.number),
+            std::string(v.text)));
     }
     return plain;
 }
@@ -58,14 +58,17 @@ void CheckTextureSlot(std::string_view text, const Value& v, const std::string& 
                       const PackContent& content, std::vector<CheckFinding>& out) {
     if (v.number < 0 || v.number > 255) {
         out.push_back(FindingAt(text, v.at, Severity::Error,
-                                what + " " + std::to_string(v.number) + " is outside 0..249: the 8-bit field makes it "
-                                "slot " + std::to_string(v.number & 255),
+                                what + " " + std::to_string(v.number) +
+                                    " is outside 0..249: the 8-bit field makes it "
+                                    "slot " +
+                                    std::to_string(v.number & 255),
                                 std::string(v.text)));
     } else if (v.number >= kPackTextures) {
         if (used)
-            out.push_back(FindingAt(text, v.at, Severity::Warning,
-                                    what + " " + std::to_string(v.number) + " is outside the slots 0..249 a pack builds",
-                                    std::string(v.text)));
+            out.push_back(
+                FindingAt(text, v.at, Severity::Warning,
+                          what + " " + std::to_string(v.number) + " is outside the slots 0..249 a pack builds",
+                          std::string(v.text)));
     } else if (used && !content.hasProgram[v.number]) {
         out.push_back(FindingAt(text, v.at, Severity::Warning,
                                 what + " " + std::to_string(v.number) + " has no program", std::string(v.text)));
@@ -87,7 +90,8 @@ void CheckMaterialLine(std::string_view text, size_t start, std::string_view lin
                                                              std::to_string(LineNumberAt(text, next)))));
     } else if (line.find(';', name) == std::string_view::npos) {
         out.push_back(FindingAt(text, start + line.size(), Severity::Error,
-                                material + ": the name has no \";\": the reader takes the name up to the \";\" on line " +
+                                material +
+                                    ": the name has no \";\": the reader takes the name up to the \";\" on line " +
                                     std::to_string(LineNumberAt(text, FindFrom(text, start + name, ";")))));
     }
     if (count < kMaterialNumbers) {
@@ -95,15 +99,18 @@ void CheckMaterialLine(std::string_view text, size_t start, std::string_view lin
         for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
         const size_t nameAt = FindFrom(text, pos, "mname=");
         out.push_back(FindingAt(text, start, Severity::Error,
-                                material + " has " + std::to_string(count) + " numbers where 16 are read: the reader "
-                                "reads on to line " + std::to_string(LineNumberAt(text, pos == 0 ? 0 : pos - 1)) +
-                                " for them and takes the name from line " +
-                                std::to_string(LineNumberAt(text, nameAt == kNotFound ? text.size() : nameAt)),
+                                material + " has " + std::to_string(count) +
+                                    " numbers where 16 are read: the reader "
+                                    "reads on to line " +
+                                    std::to_string(LineNumberAt(text, pos == 0 ? 0 : pos - 1)) +
+                                    " for them and takes the name from line " +
+                                    std::to_string(LineNumberAt(text, nameAt == kNotFound ? text.size() : nameAt)),
                                 std::string(line)));
     } else if (count > kMaterialNumbers) {
         out.push_back(FindingAt(text, values[kMaterialNumbers].at, Severity::Error,
-                                material + " has " + std::to_string(count) + " numbers where 16 are read: the reader "
-                                "ignores the rest",
+                                material + " has " + std::to_string(count) +
+                                    " numbers where 16 are read: the reader "
+                                    "ignores the rest",
                                 std::string(line)));
     }
     if (!CheckNumbers(text, values, out) || count < kMaterialNumbers) return;
@@ -123,11 +130,13 @@ void CheckMaterialLine(std::string_view text, size_t start, std::string_view lin
 }
 
 const char* const kFieldNames[24] = {
-    "",         "repeatU",  "repeatV",  "material",   "normalMode", "columns",    "rows",       "size x",
-    "size x",   "size y",   "size y",   "size z",     "size z",     "texture",    "kind",       "position x",
-    "position x", "position y", "position y", "position z", "position z", "blend", "controlObject", "linkMode"};
+    "",           "repeatU",    "repeatV",    "material",   "normalMode", "columns", "rows",          "size x",
+    "size x",     "size y",     "size y",     "size z",     "size z",     "texture", "kind",          "position x",
+    "position x", "position y", "position y", "position z", "position z", "blend",   "controlObject", "linkMode"};
 
-bool IsByteField(int line) { return line <= 6 || line == 13 || line == 14 || line >= 21; }
+bool IsByteField(int line) {
+    return line <= 6 || line == 13 || line == 14 || line >= 21;
+}
 
 }  // namespace
 
@@ -159,24 +168,26 @@ void CheckGeometryLines(std::string_view text, const PackContent& content, std::
             // A line the reader enters in the middle follows a line already reported.
             if (lineStart != at) return;
             const std::vector<Value> values = LineValues(line, at);
-            const std::string where = "scene " + std::to_string(s) + " field line " + std::to_string(f) + " (" +
-                                      kFieldNames[f] + ")";
+            const std::string where =
+                "scene " + std::to_string(s) + " field line " + std::to_string(f) + " (" + kFieldNames[f] + ")";
             if (static_cast<int>(values.size()) != objects) {
-                out.push_back(FindingAt(text, at, Severity::Error,
-                                        where + " holds " + std::to_string(values.size()) + " values for " +
-                                            std::to_string(objects) + " objects: the reader " +
-                                            (static_cast<int>(values.size()) < objects
-                                                 ? "takes the missing ones from the lines after it"
-                                                 : "takes the extra ones for the next line's") +
-                                            ", and every field after it shifts",
-                                        std::string(line)));
+                out.push_back(FindingAt(
+                    text, at, Severity::Error,
+                    where + " holds " + std::to_string(values.size()) + " values for " + std::to_string(objects) +
+                        " objects: the reader " +
+                        (static_cast<int>(values.size()) < objects ? "takes the missing ones from the lines after it"
+                                                                   : "takes the extra ones for the next line's") +
+                        ", and every field after it shifts",
+                    std::string(line)));
                 return;
             }
             if (!CheckNumbers(text, values, out) || !IsByteField(f)) continue;
             for (int k = 0; k < objects; ++k) {
                 const std::string what = where + " object " + std::to_string(k);
-                if (f == 13) CheckTextureSlot(text, values[k], what + " texture", false, content, out);
-                else CheckByte(text, values[k], what, out);
+                if (f == 13)
+                    CheckTextureSlot(text, values[k], what + " texture", false, content, out);
+                else
+                    CheckByte(text, values[k], what, out);
             }
         }
     }

@@ -29,7 +29,9 @@ Line LineFrom(std::string_view text, size_t start) {
     return Line{start, end, text.substr(start, end - start)};
 }
 
-std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+std::string Plural(int n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 // Where the reader goes after `from` when it looks for `what`: the line it lands on.
 int LineOfNext(std::string_view text, size_t from, char what) {
@@ -62,15 +64,15 @@ void CheckValue(std::string_view text, size_t at, std::string_view token, const 
     }
     const int value = ReadNumber(token, 0);
     if (!IsPlainNumber(token)) {
-        out.push_back(FindingAt(text, at, Severity::Error, "not a number: the reader reads " + std::to_string(value),
-                                written));
+        out.push_back(
+            FindingAt(text, at, Severity::Error, "not a number: the reader reads " + std::to_string(value), written));
         return;
     }
     const std::string what = std::string(row.name) + "'s \"" + row.labels[index] + "\"";
     if (value < 0 || value > 255) {
-        out.push_back(FindingAt(text, at, Severity::Warning,
-                                what + " is outside 0..255: the command gets " + std::to_string(std::clamp(value, 0, 255)),
-                                written));
+        out.push_back(FindingAt(
+            text, at, Severity::Warning,
+            what + " is outside 0..255: the command gets " + std::to_string(std::clamp(value, 0, 255)), written));
         return;
     }
     int low = 0, high = 0;
@@ -104,7 +106,8 @@ void UnknownCommand(std::string_view text, const Line& line, std::vector<CheckFi
     if (line.text.find_first_not_of(" \t\r") == std::string_view::npos) {
         out.push_back(FindingAt(text, line.start, Severity::Error,
                                 "an empty line among the stages: the reader takes it for a stage that repeats the "
-                                "previous image and reads on after the \";\" on line " + std::to_string(next)));
+                                "previous image and reads on after the \";\" on line " +
+                                    std::to_string(next)));
         return;
     }
     const size_t first = line.text.find_first_not_of(" \t");
@@ -167,8 +170,8 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
         tokens.pop_back();
         if (words.text.size() > kTextBytes)
             out.push_back(FindingAt(text, words.at, Severity::Warning,
-                                    "the text holds " + std::to_string(words.text.size()) + " characters; only the first " +
-                                        std::to_string(kTextBytes) + " are drawn",
+                                    "the text holds " + std::to_string(words.text.size()) +
+                                        " characters; only the first " + std::to_string(kTextBytes) + " are drawn",
                                     std::string(words.text)));
     } else if (drwTxt) {
         out.push_back(FindingAt(text, listAt, Severity::Error,
@@ -178,7 +181,8 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
     }
     const int given = static_cast<int>(tokens.size());
     for (int i = 0; i < std::min(given, wanted); ++i) CheckValue(text, tokens[i].at, tokens[i].text, row, i, out);
-    const std::string takes = std::string(row.name) + " takes " + (wanted == 0 ? "no numbers" : Plural(wanted, "number"));
+    const std::string takes =
+        std::string(row.name) + " takes " + (wanted == 0 ? "no numbers" : Plural(wanted, "number"));
     if (given < wanted) {
         const int from = LineNumberAt(text, SkipSpace(text, AfterCommas(text, listAt, given)));
         out.push_back(FindingAt(text, listAt, Severity::Error,
@@ -202,8 +206,10 @@ void CheckStages(std::string_view text, size_t from, size_t endLine, std::vector
             if (line.text.starts_with(name) && line.text.size() > name.size() && line.text[name.size()] == '(')
                 command = k;
         }
-        if (command < 0) UnknownCommand(text, line, out);
-        else if (!IsHeaderRow(command)) CheckStageLine(text, line, command, std::strlen(rows[command].name), out);
+        if (command < 0)
+            UnknownCommand(text, line, out);
+        else if (!IsHeaderRow(command))
+            CheckStageLine(text, line, command, std::strlen(rows[command].name), out);
         pos = line.end + 1;
     }
 }
@@ -226,23 +232,29 @@ void CheckHeader(std::string_view text, size_t entry, size_t endLine, bool build
     if (HeaderValue(text, entry, endLine, "tsize=", at, token)) {
         const int size = ReadNumber(token, 0);
         if (!IsPlainNumber(token))
-            out.push_back(FindingAt(text, at, Severity::Error, "the size is not a number: the reader reads " +
-                                                                   std::to_string(size), std::string(token)));
-        else if (builds && size >= 1 && size <= kMaxTextureSize && std::find(std::begin(kSizes), std::end(kSizes), size) == std::end(kSizes))
+            out.push_back(FindingAt(text, at, Severity::Error,
+                                    "the size is not a number: the reader reads " + std::to_string(size),
+                                    std::string(token)));
+        else if (builds && size >= 1 && size <= kMaxTextureSize &&
+                 std::find(std::begin(kSizes), std::end(kSizes), size) == std::end(kSizes))
             out.push_back(FindingAt(text, at, Severity::Warning,
-                                    "size " + std::to_string(size) + " is not one of 32, 64, 128, 256, 512, 1024: the "
-                                    "texture is built at " + std::to_string(size) + " x " + std::to_string(size),
+                                    "size " + std::to_string(size) +
+                                        " is not one of 32, 64, 128, 256, 512, 1024: the "
+                                        "texture is built at " +
+                                        std::to_string(size) + " x " + std::to_string(size),
                                     std::string(token)));
     }
     if (HeaderValue(text, entry, endLine, "ttype=", at, token)) {
         const int type = ReadNumber(token, 0);
         if (!IsPlainNumber(token))
-            out.push_back(FindingAt(text, at, Severity::Error, "the type is not a number: the reader reads " +
-                                                                   std::to_string(type), std::string(token)));
-        else if (type < 0 || type > 2)
-            out.push_back(FindingAt(text, at, Severity::Warning,
-                                    "type " + std::to_string(type) + " is none of 0 (normal), 1 (render target), 2 (dmap)",
+            out.push_back(FindingAt(text, at, Severity::Error,
+                                    "the type is not a number: the reader reads " + std::to_string(type),
                                     std::string(token)));
+        else if (type < 0 || type > 2)
+            out.push_back(
+                FindingAt(text, at, Severity::Warning,
+                          "type " + std::to_string(type) + " is none of 0 (normal), 1 (render target), 2 (dmap)",
+                          std::string(token)));
     }
 }
 
@@ -254,12 +266,16 @@ void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::v
         const size_t endLine = FindLineStarting(text, entry + 1, "end");
         const size_t first = SkipSpace(text, entry);
         const size_t comma = text.find_first_of(",\n", first);
-        const std::string_view length = text.substr(first, (comma == std::string_view::npos ? text.size() : comma) - first);
+        const std::string_view length =
+            text.substr(first, (comma == std::string_view::npos ? text.size() : comma) - first);
         const int programLength = ReadNumber(text, entry);
         if (!IsPlainNumber(length))
             out.push_back(FindingAt(text, first, Severity::Error,
-                                    "texture slot " + std::to_string(t) + ": the program length is not a number: the "
-                                    "reader reads " + std::to_string(programLength), std::string(length)));
+                                    "texture slot " + std::to_string(t) +
+                                        ": the program length is not a number: the "
+                                        "reader reads " +
+                                        std::to_string(programLength),
+                                    std::string(length)));
         const bool builds = programLength >= 2;
         CheckHeader(text, entry, endLine, builds, out);
         const size_t name = FindFrom(text, entry, "tname=", endLine);
@@ -271,8 +287,10 @@ void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::v
         } else if (stages < endLine) {
             out.push_back(FindingAt(text, first, Severity::Warning,
                                     "texture slot " + std::to_string(t) + ": the program length " +
-                                        std::to_string(programLength) + " says the entry has no stages, so its stage "
-                                        "lines are not read", std::string(length)));
+                                        std::to_string(programLength) +
+                                        " says the entry has no stages, so its stage "
+                                        "lines are not read",
+                                    std::string(length)));
         }
     }
 }

@@ -27,10 +27,10 @@ constexpr size_t kMaxFindings = 1000;
 
 // Where the reader finds each part of a pack's text (offsets; kNotFound when absent).
 struct PackLayout {
-    size_t materials = std::string_view::npos;    // the first material line
-    size_t cameraMarker = std::string_view::npos; // "section:rendersettings"
-    std::vector<size_t> entries;                  // the first character of each texture entry read
-    size_t textEnd = 0;                           // where the timeline block begins (or the end)
+    size_t materials = std::string_view::npos;     // the first material line
+    size_t cameraMarker = std::string_view::npos;  // "section:rendersettings"
+    std::vector<size_t> entries;                   // the first character of each texture entry read
+    size_t textEnd = 0;                            // where the timeline block begins (or the end)
 };
 PackLayout FindPackLayout(std::string_view text);
 

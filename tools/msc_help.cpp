@@ -8,11 +8,14 @@
 #define TESSARAVINE_VERSION "unknown"
 #endif
 
-const char* MscVersion() { return TESSARAVINE_VERSION; }
+const char* MscVersion() {
+    return TESSARAVINE_VERSION;
+}
 
 const std::vector<SubcommandHelp>& SubcommandHelps() {
     static const std::vector<SubcommandHelp> helps = {
-        {"texture", "build a texture program, a slot of a pack or every slot to PNG",
+        {"texture",
+         "build a texture program, a slot of a pack or every slot to PNG",
          {"texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] [--image NAME=FILE.tga]...",
           "texture PACK.msc --slot N [-o OUT.png] [--raw OUT.bgra] [--stages DIR] [--font FILE]",
           "texture PACK.msc --all [-o DIR] [--threads N] [--scalar] [--time] [--font FILE]"},
@@ -26,13 +29,18 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--threads N", "threads for --all (default: one per core)"},
           {"--scalar", "the reference kernels instead of the fast ones"},
           {"--time", "one thread with scalar kernels against all threads with fast ones: times, ratio, same bytes"}},
-         ".png", "--all"},
-        {"check", "report every problem of a pack with its line and column, errors apart from warnings",
+         ".png",
+         "--all"},
+        {"check",
+         "report every problem of a pack with its line and column, errors apart from warnings",
          {"check PACK.msc [--strict]"},
          {{"--strict", "exit with 1 for warnings too (without it only errors do)"}}},
-        {"info", "what a pack holds: scenes with their objects by index, materials, textures, timeline",
-         {"info PACK.msc"}, {}},
-        {"mesh", "one object's mesh at a given time as a Wavefront OBJ file",
+        {"info",
+         "what a pack holds: scenes with their objects by index, materials, textures, timeline",
+         {"info PACK.msc"},
+         {}},
+        {"mesh",
+         "one object's mesh at a given time as a Wavefront OBJ file",
          {"mesh PACK.msc --scene S --object K [--time MS] [--camera C] -o OUT.obj"},
          {{"--scene S", "the scene (0 to 63)"},
           {"--object K", "the object's index in the scene (msc info lists them)"},
@@ -40,7 +48,8 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--camera C", "the camera slot whose view the points are given in"},
           {"-o OUT.obj", "the Wavefront OBJ file to write"}},
          ".obj"},
-        {"render", "one frame of a scene to PNG, offscreen; with --frames the frame rate",
+        {"render",
+         "one frame of a scene to PNG, offscreen; with --frames the frame rate",
          {"render PACK.msc --scene S [--camera C] [--time MS] [--size WxH] [--frames N] [--threads N] [--font FILE] "
           "-o OUT.png"},
          {{"--scene S", "the scene to draw (0 to 63)"},
@@ -52,7 +61,8 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--font FILE", "the bitmap font (default: the pack's)"},
           {"-o OUT.png", "the RGB PNG to write"}},
          ".png"},
-        {"view", "a live preview window that reloads the pack when it changes on disk",
+        {"view",
+         "a live preview window that reloads the pack when it changes on disk",
          {"view PACK.msc [--scene S] [--camera C] [--slot N] [--music FILE] [--time MS] [--paused] [--size WxH] "
           "[--font FILE]"},
          {{"--scene S", "the first scene shown (default: the first with objects)"},
@@ -63,7 +73,8 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--paused", "start with the clock stopped"},
           {"--size WxH", "the window's first size"},
           {"--font FILE", "the bitmap font (default: the pack's)"}}},
-        {"record", "a video of a scene, or of the player scene with a track, as MP4",
+        {"record",
+         "a video of a scene, or of the player scene with a track, as MP4",
          {"record PACK.msc --scene S [--camera C] --seconds T [--start MS] [--fps F] [--size WxH] [--music FILE] "
           "-o OUT.mp4",
           "record PACK.msc --track N [--seconds T] [--start MS] [--fps F] [--size WxH] -o OUT.mp4"},
@@ -78,17 +89,20 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--font FILE", "the bitmap font (default: the pack's)"},
           {"-o OUT.mp4", "the MP4 file (H.264 video, AAC audio) to write"}},
          ".mp4"},
-        {"music render", "render a module with the player's reverb to WAV; prints duration, peak and RMS",
+        {"music render",
+         "render a module with the player's reverb to WAV; prints duration, peak and RMS",
          {"music render MODULE -o OUT.wav [--rate HZ] [--no-reverb]"},
          {{"-o OUT.wav", "the 16-bit stereo WAV file to write"},
           {"--rate HZ", "the sample rate (default 44100)"},
           {"--no-reverb", "without the reverb"}},
          ".wav"},
-        {"music convert", "convert an IT module to MO3 (modules using only what our composer writes)",
+        {"music convert",
+         "convert an IT module to MO3 (modules using only what our composer writes)",
          {"music convert MODULE.it -o OUT.mo3"},
          {{"-o OUT.mo3", "the MO3 file to write"}},
          ".mo3"},
-        {"music analyse", "how a module sounds, from its rendered audio, or the distances between modules",
+        {"music analyse",
+         "how a module sounds, from its rendered audio, or the distances between modules",
          {"music analyse MODULE", "music analyse --compare DIR"},
          {{"--compare DIR", "the table of distances between every two modules in DIR"}}},
     };

@@ -16,7 +16,7 @@ struct SubcommandHelp {
     const char* purpose;  // one line for "msc --help"
     std::vector<const char*> usage;
     std::vector<OptionHelp> options;
-    const char* writes = nullptr;    // the extension "-o" must have, e.g. ".png"; nullptr: no check
+    const char* writes = nullptr;        // the extension "-o" must have, e.g. ".png"; nullptr: no check
     const char* unlessOption = nullptr;  // an option that makes "-o" something else (a directory)
 };
 

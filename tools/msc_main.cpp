@@ -22,8 +22,8 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"texture", MscTexture}, {"check", MscCheck},   {"info", MscInfo},   {"mesh", MscMesh},
-    {"render", MscRender},   {"view", MscView},     {"record", MscRecord}, {"music", MscMusicCommand},
+    {"texture", MscTexture}, {"check", MscCheck}, {"info", MscInfo},     {"mesh", MscMesh},
+    {"render", MscRender},   {"view", MscView},   {"record", MscRecord}, {"music", MscMusicCommand},
 };
 
 bool AsksForHelp(const std::vector<std::string>& args) {

@@ -51,7 +51,8 @@ int MscTextureFromPack(const std::string& packPath, int slot, const SlotOutputs&
     const int n = textures.textureSize;
     const uint8_t* final = textures.work.Layer(textures.stageCount - 1);
     if (!outputs.png.empty() && !WritePngFromBgra(outputs.png, n, n, final, error)) return fail(error);
-    if (!outputs.raw.empty() && !WriteWholeFile(outputs.raw, final, textures.work.LayerBytes(), error)) return fail(error);
+    if (!outputs.raw.empty() && !WriteWholeFile(outputs.raw, final, textures.work.LayerBytes(), error))
+        return fail(error);
     if (!outputs.stagesDir.empty() && !WriteStageImages(outputs.stagesDir, textures, error)) return fail(error);
     return 0;
 }

@@ -167,7 +167,8 @@ bool ParseRecordArgs(const std::vector<std::string>& args, RecordOptions& o, std
         else if (a == "--camera" && hasValue) ok = ParseIntOption(a, args[++i], 0, 254, o.camera, error);
         else if (a == "--track" && hasValue) ok = ParseIntOption(a, args[++i], 1, kTrackCount, o.track, error);
         else if (a == "--fps" && hasValue) ok = ParseIntOption(a, args[++i], 1, 240, o.fps, error);
-        else if (a == "--start" && hasValue) ok = ParseIntOption(a, args[++i], 0, 2147483647, o.start, error);
+        else if (a == "--start" && hasValue)
+            ok = ParseIntOption(a, args[++i], 0, 2147483647, o.start, error);
         else if (a == "--size" && hasValue) ok = ParseFrameSize(args[++i], o.width, o.height, error);
         else if (a == "--seconds" && hasValue) {
             const std::string& v = args[++i];

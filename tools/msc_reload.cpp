@@ -72,7 +72,6 @@ TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view 
     return plan;
 }
 
-
 SlotImages BuildPlannedOffDevice(TextureState& next, const TextureReloadPlan& plan,
                                  const std::function<void(const std::string&)>& warning) {
     SlotImages images;
@@ -125,7 +124,6 @@ bool StampIsRacy(const FileStamp& stamp, int64_t nowNs) {
 }
 
 int64_t WallClockNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }

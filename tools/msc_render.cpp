@@ -27,17 +27,23 @@ bool ParseArgs(const std::vector<std::string>& args, RenderOptions& o, std::stri
         if (a == "-o" && hasValue) o.output = args[++i];
         else if (a == "--font" && hasValue) o.font = args[++i];
         else if (a == "--scene" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 63, o.scene, error)) return false; }
-        else if (a == "--camera" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 255, o.camera, error)) return false; }
-        else if ((a == "--time" || a == "--start") && hasValue) { if (!ParseIntOption(a, args[++i], 0, 2147483647, o.time, error)) return false; }
-        else if (a == "--size" && hasValue) { if (!ParseFrameSize(args[++i], o.width, o.height, error)) return false; }
-        else if (a == "--threads" && hasValue) { if (!ParseIntOption(a, args[++i], 1, 256, o.threads, error)) return false; }
-        else if (a == "--frames" && hasValue) { if (!ParseIntOption(a, args[++i], 1, 100000, o.frames, error)) return false; }
-        else if (!a.empty() && a[0] != '-' && o.pack.empty()) o.pack = a;
+        else if (a == "--camera" && hasValue) { if (!ParseIntOption(a, args[++i], 0, 255, o.camera, error)) return false;
+        } else if ((a == "--time" || a == "--start") && hasValue) {
+            if (!ParseIntOption(a, args[++i], 0, 2147483647, o.time, error)) return false;
+        } else if (a == "--size" && hasValue) {
+            if (!ParseFrameSize(args[++i], o.width, o.height, error)) return false;
+        } else if (a == "--threads" && hasValue) {
+            if (!ParseIntOption(a, args[++i], 1, 256, o.threads, error)) return false;
+        } else if (a == "--frames" && hasValue) {
+            if (!ParseIntOption(a, args[++i], 1, 100000, o.frames, error)) return false;
+        } else if (!a.empty() && a[0] != '-' && o.pack.empty())
+            o.pack = a;
         else { error = "unexpected argument \"" + a + "\""; return false; }
     }
     if (o.pack.empty() || o.scene < 0 || (o.output.empty() && o.frames == 0)) {
-        error = "usage: msc render PACK.msc --scene S [--camera C] [--time MS] [--size WxH] [--frames N] [--threads N] "
-                "[--font FILE] -o OUT.png";
+        error =
+            "usage: msc render PACK.msc --scene S [--camera C] [--time MS] [--size WxH] [--frames N] [--threads N] "
+            "[--font FILE] -o OUT.png";
         return false;
     }
     return true;

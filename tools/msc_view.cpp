@@ -3,12 +3,12 @@
 // disk; a pack that no longer loads leaves the last good content on screen and
 // its error in the title. T switches to a view of one texture slot.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <optional>
-#include <atomic>
 #include <thread>
 
 #include "content/pack_loader.h"
@@ -74,9 +74,9 @@ struct Viewer {
     std::unique_ptr<GlOverlay, void (*)(GlOverlay*)> overlay{nullptr, nullptr};
     ToolPack pack;  // the last good content
     std::string error;  // the first line of the last failed reload; empty when it loaded
-    std::vector<WatchedFile> watched;  // the pack first, then its font
-    std::string lastRead;              // the pack's bytes as last read, loaded or not
-    bool racy = false;                 // the pack's time is too recent to trust alone
+    std::vector<WatchedFile> watched;   // the pack first, then its font
+    std::string lastRead;               // the pack's bytes as last read, loaded or not
+    bool racy = false;                  // the pack's time is too recent to trust alone
     std::vector<std::string> findings;  // msc check's first findings, for the banner
     std::string reloadNote;             // said on stderr after the next frame
     std::chrono::steady_clock::time_point reloadStart;
@@ -176,7 +176,9 @@ bool ParseViewArgs(const std::vector<std::string>& args, ViewOptions& o, std::st
     return true;
 }
 
-std::string FontPath(const Viewer& v) { return v.options.font.empty() ? v.pack.fontPath : v.options.font; }
+std::string FontPath(const Viewer& v) {
+    return v.options.font.empty() ? v.pack.fontPath : v.options.font;
+}
 
 bool Changed(Viewer& v) {
     for (const WatchedFile& f : v.watched)
@@ -211,7 +213,9 @@ void Failed(Viewer& v, const std::string& error) {
     std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
 }
 
-void Warn(const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); }
+void Warn(const std::string& w) {
+    std::fprintf(stderr, "msc view: %s\n", w.c_str());
+}
 
 // The first load: everything built on the calling thread's pool, as msc render does.
 bool FirstLoad(Viewer& v, const std::string& bytes, std::string& error) {
@@ -248,9 +252,8 @@ void StartReload(Viewer& v, std::string bytes) {
             RegisterEmbeddedImages(textures.images);
             if (OpenPackBytesForTool(options.pack, job->bytes, options.font, *job->next, job->error)) {
                 job->plan = PlanTextureReload(*shown, *shownText, textures, job->next->text);
-                job->built = BuildPlannedOffDevice(textures, job->plan, [job](const std::string& w) {
-                    job->warnings.push_back(w);
-                });
+                job->built = BuildPlannedOffDevice(textures, job->plan,
+                                                   [job](const std::string& w) { job->warnings.push_back(w); });
                 std::vector<CheckFinding> findings;
                 std::string ignored;
                 if (CheckPackBytes(options.pack, job->bytes, options.font, findings, ignored)) job->findings = findings;
@@ -283,11 +286,11 @@ void TakeOverReload(Viewer& v) {
     FillPlannedTextures(v.pack.engine->textures, p->built, next.engine->textures, p->plan, Warn);
     v.pack = std::move(next);
     v.reloadStart = p->start;
-    v.reloadNote = "reloaded in " +
-                   std::to_string(static_cast<int>(std::chrono::duration<double, std::milli>(
-                                                       std::chrono::steady_clock::now() - p->start)
-                                                       .count())) +
-                   " ms, " + std::to_string(p->plan.Rebuilt()) + " texture slots built";
+    v.reloadNote =
+        "reloaded in " +
+        std::to_string(static_cast<int>(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count())) +
+        " ms, " + std::to_string(p->plan.Rebuilt()) + " texture slots built";
     Loaded(v);
     NoteFindings(v, p->findings);
     const std::string font = FontPath(v);
@@ -538,8 +541,8 @@ int MscView(const std::vector<std::string>& args) {
         DrawFrame(*v);
         if (!v->reloadNote.empty()) {
             // Said once the new picture is on screen, so that scripts can time a save to it.
-            const double shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                           v->reloadStart).count();
+            const double shown =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - v->reloadStart).count();
             std::fprintf(stderr, "msc view: %s, picture shown after %.0f ms\n", v->reloadNote.c_str(), shown);
             v->reloadNote.clear();
         }

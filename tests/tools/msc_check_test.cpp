@@ -61,7 +61,9 @@ std::string FixturePack() {
     return pack;
 }
 
-int LineOf(const std::string& text, size_t at) { return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')); }
+int LineOf(const std::string& text, size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
 
 // "@" in `pattern` stands for the line of the changed text, "@+1" for the line after it, "@+2" for the next.
 std::string Expand(std::string pattern, int line) {
@@ -82,29 +84,38 @@ const Case kCases[] = {
     {"LGradient(6,4,26,190,70,80);", "LGradient(30,200,40);",
      "@:11: error: LGradient takes 6 numbers, the line has 3: the reader takes the missing ones from line @+1: "
      "\"LGradient(30,200,40);\""},
-    {"Blur(1,10);", "Blur(1,10,3);", "@:11: error: Blur takes 2 numbers, the line has 3: the reader skips the rest: "
-                                     "\"Blur(1,10,3);\""},
+    {"Blur(1,10);", "Blur(1,10,3);",
+     "@:11: error: Blur takes 2 numbers, the line has 3: the reader skips the rest: "
+     "\"Blur(1,10,3);\""},
     {"Blur(1,10);", "Blur(1,10;", "@:10: error: missing \")\": \"Blur(1,10;\""},
-    {"Blur(1,10);", "Blur(1,10)", "@:11: error: missing \";\": the reader reads on after the \";\" on line @+1 and "
-                                  "takes what follows it for the next stage: \"Blur(1,10)\""},
-    {"Blur(1,10);", "Blur 1,10);", "@:1: error: \"(\" must follow \"Blur\" directly: the reader takes the line for an "
-                                   "unknown command: \"Blur 1,10);\""},
+    {"Blur(1,10);", "Blur(1,10)",
+     "@:11: error: missing \";\": the reader reads on after the \";\" on line @+1 and "
+     "takes what follows it for the next stage: \"Blur(1,10)\""},
+    {"Blur(1,10);", "Blur 1,10);",
+     "@:1: error: \"(\" must follow \"Blur\" directly: the reader takes the line for an "
+     "unknown command: \"Blur 1,10);\""},
     {"Blur(1,10);", "Blur(2x0,10);", "@:6: error: not a number: the reader reads 2: \"2x0\""},
     {"Blur(1,10);", "Blur(1,,10);", "@:8: error: an empty value reads as 0"},
-    {"Blur(1,10);", "Blur(1,10); ", "@:12: error: text after \";\": the reader begins the next stage one character "
-                                    "after the \";\": \"Blur(1,10); \""},
-    {"LGradient(", "LGradent(", "@:1: error: unknown command \"LGradent\" (did you mean LGradient?): the stage repeats "
-                                "the previous image: \"LGradent(6,4,26,190,70,80);\""},
-    {"Blur(1,10);", " Blur(1,10);", "@:1: error: a stage line must begin at the start of its line: the reader takes it "
-                                    "for an unknown command: \" Blur(1,10);\""},
-    {"Blur(1,10);", "", "@:1: error: an empty line among the stages: the reader takes it for a stage that repeats the "
-                        "previous image and reads on after the \";\" on line @+1"},
-    {"DrwTxt(10,20,14,HI);", "DrwTxt(10,20,HI);", "@:8: error: DrwTxt takes 3 numbers and then its text: the reader "
-                                                  "takes the text from line @+2: \"DrwTxt(10,20,HI);\""},
+    {"Blur(1,10);", "Blur(1,10); ",
+     "@:12: error: text after \";\": the reader begins the next stage one character "
+     "after the \";\": \"Blur(1,10); \""},
+    {"LGradient(", "LGradent(",
+     "@:1: error: unknown command \"LGradent\" (did you mean LGradient?): the stage repeats "
+     "the previous image: \"LGradent(6,4,26,190,70,80);\""},
+    {"Blur(1,10);", " Blur(1,10);",
+     "@:1: error: a stage line must begin at the start of its line: the reader takes it "
+     "for an unknown command: \" Blur(1,10);\""},
+    {"Blur(1,10);", "",
+     "@:1: error: an empty line among the stages: the reader takes it for a stage that repeats the "
+     "previous image and reads on after the \";\" on line @+1"},
+    {"DrwTxt(10,20,14,HI);", "DrwTxt(10,20,HI);",
+     "@:8: error: DrwTxt takes 3 numbers and then its text: the reader "
+     "takes the text from line @+2: \"DrwTxt(10,20,HI);\""},
     {"Blur(1,10);", "Blur(300,10);", "@:6: warning: Blur's \"blur\" is outside 0..255: the command gets 255: \"300\""},
     {"Mozaic(7);", "Mixer(1,2,128,128,9);", "@:19: warning: Mixer's \"type (0-5)\" is outside 0..5: \"9\""},
-    {"tsize=64;", "tsize=300;", "@:7: warning: size 300 is not one of 32, 64, 128, 256, 512, 1024: the texture is "
-                                "built at 300 x 300: \"300\""},
+    {"tsize=64;", "tsize=300;",
+     "@:7: warning: size 300 is not one of 32, 64, 128, 256, 512, 1024: the texture is "
+     "built at 300 x 300: \"300\""},
     {"tsize=64;", "tsize=6x4;", "@:7: error: the size is not a number: the reader reads 6: \"6x4\""},
     {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,mname=rock;",
      "@:1: error: material 1 has 15 numbers where 16 are read: the reader reads on to line @+1 for them and takes the "
@@ -116,8 +127,9 @@ const Case kCases[] = {
     {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;",
      "@:33: error: material 1 has 17 numbers where 16 are read: the reader ignores the rest: "
      "\"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;\""},
-    {"1,1,\n", "1,1,1,\n", "@:1: error: scene 0 field line 3 (material) holds 3 values for 2 objects: the reader takes "
-                           "the extra ones for the next line's, and every field after it shifts: \"1,1,1,\""},
+    {"1,1,\n", "1,1,1,\n",
+     "@:1: error: scene 0 field line 3 (material) holds 3 values for 2 objects: the reader takes "
+     "the extra ones for the next line's, and every field after it shifts: \"1,1,1,\""},
 };
 
 struct Checked {
@@ -129,8 +141,8 @@ Checked Check(const std::string& pack) {
     TempDirectory dir("msc-check");
     std::ofstream(dir.path / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
     Checked c;
-    EXPECT_TRUE(CheckPackBytes((dir.path / "p.msc").string(), pack, (dir.path / "micra.wbmp").string(), c.findings,
-                               c.error))
+    EXPECT_TRUE(
+        CheckPackBytes((dir.path / "p.msc").string(), pack, (dir.path / "micra.wbmp").string(), c.findings, c.error))
         << c.error;
     return c;
 }
@@ -159,12 +171,14 @@ TEST(MscCheck, CrlfLineEndingsAreOneFindingAndTheRestIsCheckedAsLf) {
     std::string pack = FixturePack();
     const size_t track = pack.find("track_");
     std::string crlf;
-    for (size_t i = 0; i < pack.size(); ++i) crlf += i < track && pack[i] == '\n' ? std::string("\r\n") : std::string(1, pack[i]);
+    for (size_t i = 0; i < pack.size(); ++i)
+        crlf += i < track && pack[i] == '\n' ? std::string("\r\n") : std::string(1, pack[i]);
     const size_t blur = crlf.find("Blur(1,10);");
     crlf.replace(blur, 11, "Blur(1,10,3);");
     const Checked c = Check(crlf);
     ASSERT_EQ(c.findings.size(), 2u);
-    EXPECT_EQ(FormatFinding("p.msc", c.findings[0]).substr(0, 52), "p.msc:1:22: error: the pack uses CRLF line endings (");
+    EXPECT_EQ(FormatFinding("p.msc", c.findings[0]).substr(0, 52),
+              "p.msc:1:22: error: the pack uses CRLF line endings (");
     EXPECT_NE(c.findings[1].message.find("Blur takes 2 numbers, the line has 3"), std::string::npos);
 }
 

@@ -20,8 +20,8 @@ struct MscRun {
 
 MscRun Msc(const std::string& arguments, const std::string& environment = "") {
     TempDirectory dir("msc-help");
-    const std::string command = environment + " '" + std::string(BIN_DIR) + "/msc' " + arguments + " >'" +
-                                dir.Slash() + "out' 2>'" + dir.Slash() + "err'";
+    const std::string command = environment + " '" + std::string(BIN_DIR) + "/msc' " + arguments + " >'" + dir.Slash() +
+                                "out' 2>'" + dir.Slash() + "err'";
     const int status = std::system(command.c_str());
     auto read = [&](const char* name) {
         std::ifstream f(dir.path / name);
@@ -64,8 +64,10 @@ TEST(MscHelp, AnOutputOfAnotherKindIsRefusedWithWhatIsWritten) {
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"record p.msc --scene 1 --seconds 1 -o x.mkv", "msc record: cannot write x.mkv: msc record writes .mp4 files only\n"},
-        {"music render a.it -o x.flac", "msc music render: cannot write x.flac: msc music render writes .wav files only\n"},
+        {"record p.msc --scene 1 --seconds 1 -o x.mkv",
+         "msc record: cannot write x.mkv: msc record writes .mp4 files only\n"},
+        {"music render a.it -o x.flac",
+         "msc music render: cannot write x.flac: msc music render writes .wav files only\n"},
         {"render p.msc --scene 1 -o x.jpg", "msc render: cannot write x.jpg: msc render writes .png files only\n"},
         {"mesh p.msc --scene 1 --object 0 -o x.stl", "msc mesh: cannot write x.stl: msc mesh writes .obj files only\n"},
     };
@@ -77,7 +79,8 @@ TEST(MscHelp, AnOutputOfAnotherKindIsRefusedWithWhatIsWritten) {
 }
 
 TEST(MscHelp, ViewWithoutADisplaySaysSoInOneLine) {
-    const MscRun run = Msc(std::string("view '") + BIN_DIR + "/data.msc'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const MscRun run =
+        Msc(std::string("view '") + BIN_DIR + "/data.msc'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "msc view: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
 }

@@ -16,8 +16,6 @@ namespace {
 
 const std::string kPack = std::string(BIN_DIR) + "/data.msc";
 
-
-
 std::string ShippedBytes() {
     std::string bytes, error;
     std::vector<PackProblem> problems;
@@ -33,7 +31,8 @@ int GlassViewSlot() {
     const size_t at = bytes.find("tname=glassview;");
     int slot = -1;
     const size_t entries = bytes.find("section:texturedata_");
-    for (size_t p = bytes.find("texture generation log", entries); p < at; p = bytes.find("texture generation log", p + 1))
+    for (size_t p = bytes.find("texture generation log", entries); p < at;
+         p = bytes.find("texture generation log", p + 1))
         ++slot;
     return found = slot;
 }
