@@ -60,9 +60,10 @@ gfx::Matrix ViewMatrix() {
     return m;
 }
 
-gfx::Matrix ProjectionMatrix() {
+gfx::Matrix ProjectionMatrix(int targetWidth, int targetHeight) {
     gfx::Matrix m;
-    m.m[0][0] = 1.0f;
+    const bool fourByThree = int64_t{targetWidth} * 3 == int64_t{targetHeight} * 4 || targetWidth <= 0;
+    m.m[0][0] = fourByThree ? 1.0f : static_cast<float>(4.0 * targetHeight / (3.0 * targetWidth));
     m.m[1][1] = 4.0f / 3.0f;
     m.m[2][2] = 1.0012516f;
     m.m[2][3] = 1.0f;
@@ -119,7 +120,7 @@ void RenderView(GraphicsDevice& device, EngineState& engine, const FrameHooks& h
     // The clock and the frame time each read the tick count.
     frame.animationClock = AnimationClockAt(hooks.tickCount ? hooks.tickCount() : 0, engine.mesh->clockRate);
     frame.frameTime = static_cast<double>(hooks.tickCount ? hooks.tickCount() : 0);
-    device.SetTransform(gfx::TS_Projection, ProjectionMatrix());
+    device.SetTransform(gfx::TS_Projection, ProjectionMatrix(device.TargetWidth(), device.TargetHeight()));
     device.SetRenderState(gfx::RS_FillMode, gfx::FILL_Solid);
     device.SetRenderState(gfx::RS_ZEnable, 1);
     device.SetRenderState(gfx::RS_ZWriteEnable, 1);

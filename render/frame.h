@@ -34,4 +34,8 @@ bool RenderSceneToGrab(GraphicsDevice& device, EngineState& engine, const FrameH
                        int size, std::vector<uint32_t>& grab);
 
 gfx::Matrix ViewMatrix();
-gfx::Matrix ProjectionMatrix();
+// The fixed perspective of a 640 x 480 target (horizontal scale 1, vertical
+// 4/3). A target of another shape (tools only) keeps the vertical scale and
+// widens or narrows the horizontal field of view to its own aspect; every 4:3
+// target gets exactly the 4:3 matrix.
+gfx::Matrix ProjectionMatrix(int targetWidth = 640, int targetHeight = 480);

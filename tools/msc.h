@@ -9,12 +9,6 @@
 // A subcommand receives the arguments after its own name and returns the exit code.
 using SubcommandFunction = int (*)(const std::vector<std::string>& args);
 
-struct Subcommand {
-    const char* name;
-    SubcommandFunction run;
-    const char* usage;
-};
-
 int MscTexture(const std::vector<std::string>& args);
 int MscMusicCommand(const std::vector<std::string>& args);
 int MscRender(const std::vector<std::string>& args);

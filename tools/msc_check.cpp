@@ -1,31 +1,20 @@
 // msc check PACK: reads a pack and every texture program in it and lists each
-// problem with its line; the exit code is 0 only when nothing was found.
+// problem with its line and column, errors apart from warnings; the exit code
+// is 1 when an error was found (with --strict, a warning too).
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
+#include "content/pack_loader.h"
+#include "content/pack_text.h"
 #include "texture/interpreter.h"
+#include "tools/msc_check.h"
 #include "tools/msc_pack.h"
 
 namespace {
 
 constexpr int kLastKind = 28;
 constexpr int kMeshBufferVertices = 327680;
-
-// Line numbers of offsets into the pack text, found by one scan of its line feeds.
-class LineIndex {
-public:
-    explicit LineIndex(std::string_view text) {
-        for (size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') feeds_.push_back(i);
-    }
-    int LineOf(size_t offset) const {
-        return 1 + static_cast<int>(std::lower_bound(feeds_.begin(), feeds_.end(), offset) - feeds_.begin());
-    }
-
-private:
-    std::vector<size_t> feeds_;
-};
 
 // Kinds the scene pass handles itself; every other kind is built as a mesh.
 bool BuildsMesh(int kind) {
@@ -81,44 +70,143 @@ void GeometryProblems(const PackContent& content, const SceneTable& scenes, std:
 
 }  // namespace
 
-std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack) {
+std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     const PackContent& content = *pack.content;
+    const std::string_view text = pack.text;
     std::string error;
-    std::vector<std::string> lines;
-    for (const PackProblem& p : content.problems)
-        lines.push_back(path + (p.line > 0 ? ": line " + std::to_string(p.line) : "") + ": " + p.message);
+    std::vector<CheckFinding> findings;
+    for (const PackProblem& p : content.problems) {
+        // The line checks below say more about a stage line the reader cannot match.
+        if (p.message.ends_with(": unknown command")) continue;
+        findings.push_back({p.line, 0, Severity::Error, p.message, ""});
+    }
     if (pack.fontPath.empty())
-        lines.push_back(path + ": line 1: font line: the font file \"" + content.fontName +
-                        "\" is neither beside the pack nor beside msc");
+        findings.push_back(
+            {1, 0, Severity::Error,
+             "font line: the font file \"" + content.fontName + "\" is neither beside the pack nor beside msc", ""});
     const TextureState& textures = pack.engine->textures;
     for (int t = 0; t < kPackTextures; ++t) {
         const Texture& slot = textures.slots[t];
         if (!content.hasProgram[t]) continue;
         if (!CheckProgramFits(t, slot.size, slot.programLength, error))
-            lines.push_back(path + ": line " + std::to_string(content.entryLine[t]) + ": " + error);
+            findings.push_back({content.entryLine[t], 0, Severity::Error, error, ""});
     }
     std::vector<GeometryProblem> geometry;
     GeometryProblems(content, pack.engine->scenes, geometry);
-    const LineIndex index(pack.text);
     for (const GeometryProblem& g : geometry)
-        lines.push_back(path + ": line " + std::to_string(index.LineOf(g.at)) + ": geometry block: " + g.message);
+        findings.push_back(FindingAt(text, g.at, Severity::Error, "geometry block: " + g.message));
+    const PackLayout layout = FindPackLayout(text);
+    CheckGeometryLines(text, content, findings);
+    CheckMaterialLines(text, layout, content, findings);
+    CheckTextureEntries(text, layout, findings);
+    const bool stopped = findings.size() >= kMaxFindings;
+    std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    if (stopped)
+        findings.push_back({0, 0, Severity::Error,
+                            "more than " + std::to_string(kMaxFindings) + " findings; the check stopped there", ""});
+    return findings;
+}
+
+std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack) {
+    std::vector<std::string> lines;
+    for (const CheckFinding& f : PackFindings(pack)) lines.push_back(FormatFinding(path, f));
     return lines;
 }
 
+namespace {
+
+// CR LF pairs in the text part of a pack (the timeline block is binary).
+size_t CountCrlf(std::string_view text, size_t& first) {
+    const size_t end = FindPackLayout(text).textEnd;
+    size_t count = 0;
+    first = kNotFound;
+    for (size_t at = text.find("\r\n"); at != kNotFound && at < end; at = text.find("\r\n", at + 2)) {
+        if (count++ == 0) first = at;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool CheckPackBytes(const std::string& path, std::string bytes, const std::string& font,
+                    std::vector<CheckFinding>& findings, std::string& error) {
+    findings.clear();
+    size_t first = kNotFound;
+    const size_t crlf = CountCrlf(bytes, first);
+    if (crlf > 0) {
+        // Checked with LF endings, so that the one cause is not reported on every line.
+        findings.push_back(FindingAt(bytes, first, Severity::Error,
+                                     "the pack uses CRLF line endings (" + std::to_string(crlf) +
+                                         " lines); the format "
+                                         "is LF, and the reader takes each CR for part of its line"));
+        const size_t end = FindPackLayout(bytes).textEnd;
+        std::string lf;
+        lf.reserve(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (!(i < end && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lf += bytes[i];
+        bytes = std::move(lf);
+    }
+    ToolPack pack;
+    if (!OpenPackBytesForTool(path, bytes, font, pack, error)) return false;
+    const std::vector<CheckFinding> more = PackFindings(pack);
+    findings.insert(findings.end(), more.begin(), more.end());
+    return true;
+}
+
+int CountErrors(const std::vector<CheckFinding>& findings) {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const CheckFinding& f) { return f.severity == Severity::Error; }));
+}
+
+void ReportFindingsBeforeWork(const char* tool, const std::string& path, const std::string& font) {
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
+    std::vector<CheckFinding> findings;
+    // A pack that cannot be read is left to the tool, which says why itself.
+    if (!ReadPackFile(path, bytes, problems, error) || !CheckPackBytes(path, bytes, font, findings, error)) return;
+    constexpr size_t kShown = 5;
+    for (size_t i = 0; i < findings.size() && i < kShown; ++i)
+        std::fprintf(stderr, "%s: %s\n", tool, FormatFinding(path, findings[i]).c_str());
+    if (findings.size() > kShown)
+        std::fprintf(stderr, "%s: ... and %zu more (msc check %s lists them all)\n", tool, findings.size() - kShown,
+                     path.c_str());
+}
+
 int MscCheck(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: msc check PACK\n");
+    std::string path;
+    bool strict = false;
+    for (const std::string& a : args) {
+        if (a == "--strict")
+            strict = true;
+        else if (path.empty() && !a.starts_with("-"))
+            path = a;
+        else {
+            std::fprintf(stderr, "usage: msc check PACK [--strict]\n");
+            return 2;
+        }
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "usage: msc check PACK [--strict]\n");
         return 2;
     }
-    const std::string& path = args[0];
-    ToolPack pack;
-    std::string error;
-    if (!OpenPackForTool(path, "", pack, error)) {
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
+    std::vector<CheckFinding> findings;
+    if (!ReadPackFile(path, bytes, problems, error) || !CheckPackBytes(path, bytes, "", findings, error)) {
         std::printf("%s\n", error.c_str());
         return 1;
     }
-    const std::vector<std::string> lines = PackCheckLines(path, pack);
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-    if (lines.empty()) std::printf("%s: no problems found\n", path.c_str());
-    return lines.empty() ? 0 : 1;
+    for (const PackProblem& p : problems)
+        findings.insert(findings.begin(), {p.line, 0, Severity::Error, p.message, ""});
+    for (const CheckFinding& f : findings) std::printf("%s\n", FormatFinding(path, f).c_str());
+    const int errors = CountErrors(findings);
+    const int warnings = static_cast<int>(findings.size()) - errors;
+    if (findings.empty())
+        std::printf("%s: no problems found\n", path.c_str());
+    else
+        std::printf("%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s", warnings,
+                    warnings == 1 ? "" : "s");
+    return errors > 0 || (strict && warnings > 0) ? 1 : 0;
 }

@@ -40,6 +40,12 @@ void PrintScene(const SceneTable& scenes, int s, std::set<int>& materials, std::
     std::string list;
     for (const auto& [name, n] : kinds) list += (list.empty() ? "" : ", ") + name + (n > 1 ? " x" + std::to_string(n) : "");
     std::printf("  scene %2d: %3d objects%s%s%s\n", s, count, list.empty() ? "" : ": ", list.c_str(), renders.c_str());
+    // By index, as "msc mesh --object K" takes them.
+    for (int k = 0; k < count; ++k) {
+        const SceneObject& o = scenes.Object(s, k);
+        std::printf("    object %3d: %s, material %d, texture %d, %d rows x %d columns\n", k, KindName(o.kind).c_str(),
+                    o.material, o.texture, o.rows, o.columns);
+    }
 }
 
 }  // namespace

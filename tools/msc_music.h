@@ -11,7 +11,10 @@ int MscMusic(int argc, char** argv);
 
 //   msc music analyse <module>
 //   msc music analyse --compare <directory>
-// Renders the module(s) and prints what the audio sounds like (duration, tempo, loudness and its
-// range, spectral centroid, onset density, where the sound changes most), or the table of
-// distances between every two modules of the directory. argv holds the words after "analyse".
+// Renders the module(s) and prints what the audio sounds like (duration, tempo, loudness, its range
+// and its step from second to second, spectral centroid, energy above 6 kHz, stereo side share,
+// onset density, key clarity per 8-second window, the chord loop and how much of the track repeats
+// it, where the sound changes most). --compare prints those per module of the directory (one file
+// per title, the .it where there are both), the set's lowest, median, highest and spread of each,
+// and the table of distances between every two modules. argv holds the words after "analyse".
 int MscMusicAnalyse(int argc, char** argv);

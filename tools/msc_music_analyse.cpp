@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "assets/music/audio_analysis.h"
+#include "assets/music/harmony_analysis.h"
 #include "platform/audio/module_render.h"
 #include "tools/msc_music.h"
 
@@ -38,17 +40,97 @@ void PrintFeatures(const std::string& path, const music::AudioFeatures& f) {
     std::printf("  centroid        mean %.0f Hz, per second %.0f .. %.0f Hz\n", f.centroidMeanHz, f.centroidLowHz,
                 f.centroidHighHz);
     std::printf("  onsets          %.2f per second\n", f.onsetsPerSecond);
+    std::printf("  loudness step   %.2f dB from one second to the next\n", f.loudnessStepDb);
+    std::printf("  stereo          side share %.3f\n", f.sideShare);
+    std::printf("  above 6 kHz     %.2f %% of the energy\n", 100.0 * f.highShare);
+    std::printf("  key clarity     mean %.2f, spread %.3f, outside the key %.1f %%; per 8 s:", f.keyClarityMean,
+                f.keyClaritySpread, 100.0 * f.chromaticShare);
+    for (double k : f.keyClarity) std::printf(" %.2f", k);
+    std::printf("\n");
+    std::printf("  chord loop      %.1f s, repeated by %.0f %% of the track\n", f.loopSeconds, 100.0 * f.loopRepeatShare);
     std::printf("  changes at     ");
     if (f.boundaries.empty()) std::printf(" (none)");
     for (const music::SoundBoundary& b : f.boundaries) std::printf(" %.0f s (%.1f)", b.seconds, b.strength);
     std::printf("\n");
 }
 
-int Compare(const std::string& dir) {
+// The modules of a directory, one per title: the .it where both an .it and an .mo3 exist.
+std::vector<std::filesystem::path> OneFilePerTitle(const std::string& dir, std::error_code& ec) {
+    std::map<std::string, std::filesystem::path> byTitle;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() != ".it" && p.extension() != ".mo3") continue;
+        auto [at, fresh] = byTitle.emplace(p.stem().string(), p);
+        if (!fresh && p.extension() == ".it") at->second = p;
+    }
     std::vector<std::filesystem::path> files;
+    for (const auto& [title, path] : byTitle) files.push_back(path);
+    return files;
+}
+
+struct Measure {
+    const char* name;
+    const char* format;  // of one value
+    double (*of)(const music::AudioFeatures&);
+};
+
+const Measure kMeasures[] = {
+    {"seconds", "%6.1f", [](const music::AudioFeatures& f) { return f.seconds; }},
+    {"BPM", "%6.1f", [](const music::AudioFeatures& f) { return f.tempoBpm; }},
+    {"dB RMS", "%6.1f", [](const music::AudioFeatures& f) { return f.loudnessDb; }},
+    {"range dB", "%6.1f", [](const music::AudioFeatures& f) { return f.loudnessHighDb - f.loudnessLowDb; }},
+    {"step dB", "%6.2f", [](const music::AudioFeatures& f) { return f.loudnessStepDb; }},
+    {"centroid", "%6.0f", [](const music::AudioFeatures& f) { return f.centroidMeanHz; }},
+    {">6k %", "%6.2f", [](const music::AudioFeatures& f) { return 100.0 * f.highShare; }},
+    {"side", "%6.3f", [](const music::AudioFeatures& f) { return f.sideShare; }},
+    {"onsets/s", "%6.2f", [](const music::AudioFeatures& f) { return f.onsetsPerSecond; }},
+    {"key", "%6.2f", [](const music::AudioFeatures& f) { return f.keyClarityMean; }},
+    {"key sd", "%6.3f", [](const music::AudioFeatures& f) { return f.keyClaritySpread; }},
+    {"chrom %", "%6.1f", [](const music::AudioFeatures& f) { return 100.0 * f.chromaticShare; }},
+    {"loop s", "%6.1f", [](const music::AudioFeatures& f) { return f.loopSeconds; }},
+    {"repeat%", "%6.0f", [](const music::AudioFeatures& f) { return 100.0 * f.loopRepeatShare; }},
+    {"changes", "%6.0f", [](const music::AudioFeatures& f) { return static_cast<double>(f.boundaries.size()); }},
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+// Each measure per track, then its lowest, median and highest value and its standard deviation
+// over the set.
+void PrintMeasures(const std::vector<std::filesystem::path>& files, const std::vector<music::AudioFeatures>& features) {
+    std::printf("%-23s", "");
+    for (const Measure& m : kMeasures) std::printf(" %8s", m.name);
+    std::printf("\n");
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::printf("%2zu %-20s", i + 1, files[i].stem().c_str());
+        for (const Measure& m : kMeasures) {
+            std::printf("  ");
+            std::printf(m.format, m.of(features[i]));
+        }
+        std::printf("\n");
+    }
+    const char* rows[] = {"lowest", "median", "highest", "spread (sd)"};
+    for (int row = 0; row < 4; ++row) {
+        std::printf("   %-20s", rows[row]);
+        for (const Measure& m : kMeasures) {
+            std::vector<double> v;
+            for (const music::AudioFeatures& f : features) v.push_back(m.of(f));
+            double value = row == 0 ? *std::min_element(v.begin(), v.end())
+                           : row == 1 ? Median(v)
+                           : row == 2 ? *std::max_element(v.begin(), v.end())
+                                      : music::StandardDeviation(v);
+            std::printf("  ");
+            std::printf(m.format, value);
+        }
+        std::printf("\n");
+    }
+}
+
+int Compare(const std::string& dir) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".it" || entry.path().extension() == ".mo3") files.push_back(entry.path());
+    std::vector<std::filesystem::path> files = OneFilePerTitle(dir, ec);
     if (ec) {
         std::fprintf(stderr, "msc music: %s: cannot read the directory (%s)\n", dir.c_str(), ec.message().c_str());
         return 1;
@@ -59,13 +141,9 @@ int Compare(const std::string& dir) {
     }
     std::sort(files.begin(), files.end());
     std::vector<music::AudioFeatures> features(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < files.size(); ++i)
         if (!Analyse(files[i].string(), features[i])) return 1;
-        const music::AudioFeatures& f = features[i];
-        std::printf("%2zu %-20s %5.1f s %5.1f BPM  %5.1f dB (range %4.1f)  centroid %5.0f Hz  onsets %4.2f/s  changes %zu\n",
-                    i + 1, files[i].stem().c_str(), f.seconds, f.tempoBpm, f.loudnessDb, f.loudnessHighDb - f.loudnessLowDb,
-                    f.centroidMeanHz, f.onsetsPerSecond, f.boundaries.size());
-    }
+    PrintMeasures(files, features);
     std::printf("\n   ");
     for (size_t j = 0; j < files.size(); ++j) std::printf(" %5zu", j + 1);
     std::printf("\n");
@@ -79,10 +157,8 @@ int Compare(const std::string& dir) {
         }
         std::printf("\n");
     }
-    std::sort(pairs.begin(), pairs.end());
-    double median = pairs.size() % 2 ? pairs[pairs.size() / 2]
-                                     : 0.5 * (pairs[pairs.size() / 2 - 1] + pairs[pairs.size() / 2]);
-    std::printf("\nsmallest distance %.2f, median %.2f over %zu pairs\n", pairs.front(), median, pairs.size());
+    std::printf("\nsmallest distance %.2f, median %.2f over %zu pairs\n", *std::min_element(pairs.begin(), pairs.end()),
+                Median(pairs), pairs.size());
     return 0;
 }
 

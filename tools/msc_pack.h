@@ -11,8 +11,13 @@
 int MscCheck(const std::vector<std::string>& args);
 int MscInfo(const std::vector<std::string>& args);
 int MscMesh(const std::vector<std::string>& args);
-// "msc texture PACK --slot N -o OUT.png [--font FILE]".
-int MscTextureFromPack(const std::string& packPath, int slot, const std::string& output, const std::string& font);
+// "msc texture PACK --slot N [-o OUT.png] [--raw FILE] [--stages DIR] [--font FILE]".
+struct SlotOutputs {
+    std::string png, raw, stagesDir;  // each empty when not asked for
+};
+int MscTextureFromPack(const std::string& packPath, int slot, const SlotOutputs& outputs, const std::string& font);
+// One PNG per stage of the current texture, "NNN-Command.png", into `dir`.
+bool WriteStageImages(const std::string& dir, const TextureState& state, std::string& error);
 
 // "msc texture PACK --all [-o DIR] [--threads N] [--scalar] [--time] [--font FILE]".
 struct PackAllOptions {

@@ -13,6 +13,7 @@
 #include "content/pack_loader.h"
 #include "content/texture_build.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 
@@ -89,6 +90,7 @@ int FirstDifferentSlot(const PackBuild& a, const PackBuild& b) {
 
 int MscTexturePackAll(const PackAllOptions& o) {
     std::string error;
+    ReportFindingsBeforeWork("msc texture", o.pack, o.font);
     const int threads = TextureBuildThreads(o.threads);
     if (!o.time) {
         PackBuild build;

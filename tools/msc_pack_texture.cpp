@@ -1,5 +1,6 @@
 // msc texture PACK --slot N: builds one texture slot of a pack, with the font
-// the pack names, and writes its final image as an RGBA PNG.
+// the pack names, and writes its final image as an RGBA PNG, its raw bytes
+// and the image of each stage, as asked.
 #include <cstdio>
 
 #include "texture/catalogue.h"
@@ -19,7 +20,7 @@ bool HasRenderScene(const Texture& slot) {
 
 }  // namespace
 
-int MscTextureFromPack(const std::string& packPath, int slot, const std::string& output, const std::string& font) {
+int MscTextureFromPack(const std::string& packPath, int slot, const SlotOutputs& outputs, const std::string& font) {
     auto fail = [](const std::string& message) {
         std::fprintf(stderr, "msc texture: %s\n", message.c_str());
         return 1;
@@ -48,6 +49,10 @@ int MscTextureFromPack(const std::string& packPath, int slot, const std::string&
     }
     if (!BuildTextureSlot(textures, slot, error)) return fail(packPath + ": " + error);
     const int n = textures.textureSize;
-    if (!WritePngFromBgra(output, n, n, textures.work.Layer(textures.stageCount - 1), error)) return fail(error);
+    const uint8_t* final = textures.work.Layer(textures.stageCount - 1);
+    if (!outputs.png.empty() && !WritePngFromBgra(outputs.png, n, n, final, error)) return fail(error);
+    if (!outputs.raw.empty() && !WriteWholeFile(outputs.raw, final, textures.work.LayerBytes(), error))
+        return fail(error);
+    if (!outputs.stagesDir.empty() && !WriteStageImages(outputs.stagesDir, textures, error)) return fail(error);
     return 0;
 }

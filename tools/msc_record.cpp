@@ -18,6 +18,7 @@
 #include "platform/video/mp4_writer.h"
 #include "render/frame.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 #include "tools/msc_record.h"
@@ -42,8 +43,9 @@ void RemoveOnSignals(const std::string& path) {
 }
 
 constexpr const char* kUsage =
-    "usage: msc record PACK.msc --scene S [--camera C] --seconds T [--fps F] [--size WxH] [--music FILE] "
-    "-o OUT.mp4\n       msc record PACK.msc --track N [--seconds T] [--fps F] [--size WxH] -o OUT.mp4";
+    "usage: msc record PACK.msc --scene S [--camera C] --seconds T [--start MS] [--fps F] [--size WxH] "
+    "[--music FILE] -o OUT.mp4\n       msc record PACK.msc --track N [--seconds T] [--start MS] [--fps F] [--size WxH] "
+    "-o OUT.mp4";
 
 // Removes the temporary file unless the recording was completed.
 struct TemporaryOutput {
@@ -115,18 +117,21 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
-// The module's audio for `frames` video frames: cut or padded with silence to that length.
+// The module's audio for `frames` video frames from `start` on: cut or padded
+// with silence to that length.
 bool RenderSoundtrack(const std::vector<uint8_t>& module, const RecordOptions& o, int frames, std::vector<float>& out,
                       std::string& error) {
     RenderOptions render;
     render.sampleRate = kRecordSampleRate;
-    render.maxSeconds = static_cast<double>(frames) / o.fps + 1.0;
+    render.maxSeconds = o.start / 1000.0 + static_cast<double>(frames) / o.fps + 1.0;
     RenderedAudio audio = RenderModuleBytes(module, render);
     if (!audio.ok) {
         error = o.music + ": cannot load the module";
         return false;
     }
     out = std::move(audio.samples);
+    const size_t skip = std::min(out.size(), static_cast<size_t>(int64_t{o.start} * kRecordSampleRate / 1000) * 2);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(skip));
     out.resize(static_cast<size_t>(AudioFramesBefore(frames, o.fps)) * 2, 0.0f);
     return true;
 }
@@ -162,6 +167,8 @@ bool ParseRecordArgs(const std::vector<std::string>& args, RecordOptions& o, std
         else if (a == "--camera" && hasValue) ok = ParseIntOption(a, args[++i], 0, 254, o.camera, error);
         else if (a == "--track" && hasValue) ok = ParseIntOption(a, args[++i], 1, kTrackCount, o.track, error);
         else if (a == "--fps" && hasValue) ok = ParseIntOption(a, args[++i], 1, 240, o.fps, error);
+        else if (a == "--start" && hasValue)
+            ok = ParseIntOption(a, args[++i], 0, 2147483647, o.start, error);
         else if (a == "--size" && hasValue) ok = ParseFrameSize(args[++i], o.width, o.height, error);
         else if (a == "--seconds" && hasValue) {
             const std::string& v = args[++i];
@@ -219,6 +226,7 @@ int MscRecord(const std::vector<std::string>& args) {
         if (!ReadPackFile(o.pack, bytes, trial.content->problems, error) ||
             !OpenPackBytesForTool(o.pack, bytes, o.font, trial, error))
             return Fail(error);
+        ReportFindingsBeforeWork("msc record", o.pack, o.font);
         const int scene = o.track > 0 ? kPlayerScene : o.scene;
         if (scene >= trial.engine->scenes.sceneCount || trial.engine->scenes.objectCount[scene] == 0)
             return Fail(o.pack + ": scene " + std::to_string(scene) + " has no objects");
@@ -243,7 +251,7 @@ int MscRecord(const std::vector<std::string>& args) {
         PlaybackState playback;
         SelectTrack(o.track - 1, MakeTrackTable(".it"), "", port, playback, engine.scenes);
         o.scene = kPlayerScene;
-        if (o.seconds <= 0) o.seconds = InspectModule(module).durationSeconds;
+        if (o.seconds <= 0) o.seconds = std::max(1.0 / o.fps, InspectModule(module).durationSeconds - o.start / 1000.0);
     }
     const int frames = std::max(1, static_cast<int>(std::ceil(o.seconds * o.fps - 1e-9)));
 
@@ -270,7 +278,7 @@ int MscRecord(const std::vector<std::string>& args) {
     Progress progress;
     std::vector<uint32_t> picture;
     for (int k = 0; k < frames; ++k) {
-        *tool.tick = RecordFrameTick(k, o.fps);
+        *tool.tick = static_cast<uint32_t>(o.start) + RecordFrameTick(k, o.fps);
         RenderFrame(device, engine, tool.hooks);
         device.ReadRenderTarget(picture);
         if (!AddMp4VideoFrame(*writer, picture.data(), error)) return Fail(o.output + ": " + error);

@@ -12,7 +12,8 @@ constexpr double kMaxRecordSeconds = 3600.0;
 struct RecordOptions {
     std::string pack, output, font, music;
     int scene = -1, camera = -1, track = -1;  // track: 1..12 as the playlist numbers them
-    double seconds = 0;                       // 0: the track's module length
+    double seconds = 0;                       // 0: the track's module length (from `start` on)
+    int start = 0;                            // the clock and the music at frame 0, milliseconds
     int fps = 60, width = 640, height = 480;
 };
 

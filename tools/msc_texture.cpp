@@ -109,6 +109,7 @@ bool ParseOptions(const std::vector<std::string>& args, TextureOptions& o, std::
         return false;
     }
     if (o.all && !o.program.empty()) return true;  // -o DIR is optional
+    if (!o.slot.empty() && !o.program.empty()) return true;  // checked with the pack
     if (o.program.empty() || o.output.empty()) {
         error = "usage: msc texture PROGRAM.txt -o OUT.png [--raw OUT.bgra] [--stages DIR] [--font FILE] "
                 "[--image NAME=FILE.tga]";
@@ -140,11 +141,13 @@ bool LoadImages(const TextureOptions& o, TextureState& state, std::string& error
     return true;
 }
 
-bool WriteStages(const TextureOptions& o, const TextureState& state, std::string& error) {
+}  // namespace
+
+bool WriteStageImages(const std::string& dir, const TextureState& state, std::string& error) {
     std::error_code ec;
-    std::filesystem::create_directories(o.stagesDir, ec);
+    std::filesystem::create_directories(dir, ec);
     if (ec) {
-        error = "cannot create directory " + o.stagesDir + ": " + ec.message();
+        error = "cannot create directory " + dir + ": " + ec.message();
         return false;
     }
     const Texture& slot = state.slots[state.currentTexture];
@@ -153,13 +156,11 @@ bool WriteStages(const TextureOptions& o, const TextureState& state, std::string
         const char* name = command >= 0 && command < kCommandRows ? CommandCatalogue()[command].name : "Unknown";
         char file[64];
         std::snprintf(file, sizeof file, "%03d-%s.png", i, name[0] == ':' ? "Header" : name);
-        const std::string path = (std::filesystem::path(o.stagesDir) / file).string();
+        const std::string path = (std::filesystem::path(dir) / file).string();
         if (!WritePngFromBgra(path, state.textureSize, state.textureSize, state.work.Layer(i), error)) return false;
     }
     return true;
 }
-
-}  // namespace
 
 int MscTexture(const std::vector<std::string>& args) {
     TextureOptions o;
@@ -179,7 +180,9 @@ int MscTexture(const std::vector<std::string>& args) {
     if (!o.slot.empty()) {
         int slot = 0;
         if (!ParseIntOption("--slot", o.slot, 0, kPackTextures - 1, slot, error)) return UsageError(error);
-        return MscTextureFromPack(o.program, slot, o.output, o.font);
+        if (o.output.empty() && o.raw.empty() && o.stagesDir.empty())
+            return UsageError("--slot wants at least one of -o OUT.png, --raw FILE, --stages DIR");
+        return MscTextureFromPack(o.program, slot, SlotOutputs{o.output, o.raw, o.stagesDir}, o.font);
     }
 
     std::string text;
@@ -205,6 +208,6 @@ int MscTexture(const std::vector<std::string>& args) {
     const uint8_t* final = state->work.Layer(state->stageCount - 1);
     if (!WritePngFromBgra(o.output, n, n, final, error)) return Fail(error);
     if (!o.raw.empty() && !WriteWholeFile(o.raw, final, state->work.LayerBytes(), error)) return Fail(error);
-    if (!o.stagesDir.empty() && !WriteStages(o, *state, error)) return Fail(error);
+    if (!o.stagesDir.empty() && !WriteStageImages(o.stagesDir, *state, error)) return Fail(error);
     return 0;
 }

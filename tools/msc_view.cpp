@@ -2,13 +2,14 @@
 // does, animated, and reloads the pack (and its font) whenever they change on
 // disk; a pack that no longer loads leaves the last good content on screen and
 // its error in the title. T switches to a view of one texture slot.
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "content/pack_loader.h"
 #include "platform/audio/module_render.h"
@@ -16,16 +17,19 @@
 #include "platform/graphics/gl_overlay.h"
 #include "platform/window/view_window.h"
 #include "render/frame.h"
+#include "resources/embedded_images.h"
 #include "tools/msc.h"
+#include "tools/msc_check.h"
 #include "tools/msc_device.h"
 #include "tools/msc_pack.h"
 #include "tools/msc_record.h"
+#include "tools/msc_reload.h"
 #include "tools/msc_view.h"
 #include "tools/msc_view_state.h"
 
 namespace {
 
-constexpr int kPollMs = 250;      // how often the files are checked for changes
+constexpr int kPollMs = 100;      // how often the files are checked for changes (a stat each)
 constexpr int kFrameMs = 16;      // frames are paced to about 60 a second
 constexpr const char* kUsage =
     "usage: msc view PACK.msc [--scene S] [--camera C] [--slot N] [--music FILE] [--time MS] [--paused] "
@@ -42,14 +46,26 @@ struct ViewOptions {
 
 struct WatchedFile {
     std::string path;
-    std::optional<std::pair<int64_t, int64_t>> stamp;  // modification time (ns) and size; none when missing
+    FileStamp stamp;  // taken before the file was last read
 };
 
-std::optional<std::pair<int64_t, int64_t>> Stamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::make_pair(int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, int64_t{st.st_size});
-}
+// A reload in progress (see StartReload).
+struct PendingReload {
+    std::thread worker;
+    std::atomic<bool> done{false};
+    std::string bytes;
+    std::chrono::steady_clock::time_point start;
+    std::unique_ptr<ToolPack> next;  // read without the device
+    TextureReloadPlan plan;
+    SlotImages built;
+    std::vector<CheckFinding> findings;
+    std::vector<std::string> warnings;
+    bool ok = false;
+    std::string error;
+    ~PendingReload() {
+        if (worker.joinable()) worker.join();
+    }
+};
 
 struct Viewer {
     ViewOptions options;
@@ -58,7 +74,12 @@ struct Viewer {
     std::unique_ptr<GlOverlay, void (*)(GlOverlay*)> overlay{nullptr, nullptr};
     ToolPack pack;  // the last good content
     std::string error;  // the first line of the last failed reload; empty when it loaded
-    std::vector<WatchedFile> watched;
+    std::vector<WatchedFile> watched;   // the pack first, then its font
+    std::string lastRead;               // the pack's bytes as last read, loaded or not
+    bool racy = false;                  // the pack's time is too recent to trust alone
+    std::vector<std::string> findings;  // msc check's first findings, for the banner
+    std::string reloadNote;             // said on stderr after the next frame
+    std::chrono::steady_clock::time_point reloadStart;
 
     int scene = 0, camera = 0, slot = -1;
     bool textures = false, figures = false;
@@ -76,6 +97,9 @@ struct Viewer {
     std::unique_ptr<PcmOutput, void (*)(PcmOutput*)> sound{nullptr, nullptr};
     int64_t musicNext = -1;  // the next frame to queue; -1: start again from the clock
     bool musicPaused = false;
+
+    // Last, so that it goes first: its worker reads `pack`.
+    std::unique_ptr<PendingReload> pending;
 };
 
 // Keeps the music where the clock is: paused with it, and moved when a scrub
@@ -152,55 +176,150 @@ bool ParseViewArgs(const std::vector<std::string>& args, ViewOptions& o, std::st
     return true;
 }
 
-void Watch(Viewer& v) {
-    v.watched.clear();
-    v.watched.push_back({v.options.pack, Stamp(v.options.pack)});
-    const std::string font = v.options.font.empty() ? v.pack.fontPath : v.options.font;
-    if (!font.empty()) v.watched.push_back({font, Stamp(font)});
+std::string FontPath(const Viewer& v) {
+    return v.options.font.empty() ? v.pack.fontPath : v.options.font;
 }
 
 bool Changed(Viewer& v) {
-    bool changed = false;
-    for (WatchedFile& f : v.watched) {
-        const auto now = Stamp(f.path);
-        if (now != f.stamp) changed = true;
-        f.stamp = now;
-    }
-    return changed;
+    for (const WatchedFile& f : v.watched)
+        if (StampOf(f.path) != f.stamp) return true;
+    if (!v.racy || v.watched.empty()) return false;
+    // A save within the clock tick of the last read, of the same size, leaves
+    // the stamp as it was: compare the bytes until the time is old enough.
+    v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
+    std::string bytes, error;
+    std::vector<PackProblem> ignored;
+    return ReadPackFile(v.options.pack, bytes, ignored, error) && bytes != v.lastRead;
 }
 
-// Reads the pack into a fresh engine. The bytes are read once and parsed
-// first without the device, so that a pack that fails leaves the device's
-// textures (those of the last good content) alone.
-bool Load(Viewer& v, std::string& error) {
-    std::string bytes;
-    std::vector<PackProblem> problems;
-    if (!ReadPackFile(v.options.pack, bytes, problems, error)) return false;
+// The check's first findings, shown in the window and on stderr when they change.
+void NoteFindings(Viewer& v, const std::vector<CheckFinding>& findings) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < findings.size() && i < 3; ++i) lines.push_back(FormatFinding(v.options.pack, findings[i]));
+    if (findings.size() > 3) lines.push_back("... and " + std::to_string(findings.size() - 3) + " more (msc check)");
+    if (lines == v.findings) return;
+    for (const std::string& line : lines) std::fprintf(stderr, "msc view: %s\n", line.c_str());
+    v.findings = std::move(lines);
+}
+
+void Loaded(Viewer& v) {
+    if (!v.error.empty()) std::fprintf(stderr, "msc view: %s loads again\n", v.options.pack.c_str());
+    v.error.clear();
+}
+
+void Failed(Viewer& v, const std::string& error) {
+    // The last good picture stays as it was, with its banner; the error goes to the title.
+    v.error = FirstLine(error);
+    std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
+}
+
+void Warn(const std::string& w) {
+    std::fprintf(stderr, "msc view: %s\n", w.c_str());
+}
+
+// The first load: everything built on the calling thread's pool, as msc render does.
+bool FirstLoad(Viewer& v, const std::string& bytes, std::string& error) {
     {
-        ToolPack trial;
+        ToolPack trial;  // parsed without the device first: a pack that fails leaves it alone
         if (!OpenPackBytesForTool(v.options.pack, bytes, v.options.font, trial, error)) return false;
     }
     ToolPack next;
     AttachToolDevice(*next.engine, v.tool);
     OpenPackBytesForTool(v.options.pack, bytes, v.options.font, next, error);
     PackLoadHooks hooks;
-    hooks.warning = [](const std::string& w) { std::fprintf(stderr, "msc view: %s\n", w.c_str()); };
+    hooks.warning = Warn;
     v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
     BuildPackTextures(*next.engine, hooks);
     v.pack = std::move(next);
     return true;
 }
 
-void Reload(Viewer& v) {
-    std::string error;
-    if (Load(v, error)) {
-        if (!v.error.empty()) std::fprintf(stderr, "msc view: %s loads again\n", v.options.pack.c_str());
-        v.error.clear();
-    } else {
-        v.error = FirstLine(error);
-        std::fprintf(stderr, "msc view: %s\n", v.error.c_str());
+// A reload on a worker thread: it reads the bytes without the device, plans
+// which slots to build, builds those that draw no scene and runs the check,
+// while the window keeps drawing the last good picture.
+void StartReload(Viewer& v, std::string bytes) {
+    auto p = std::make_unique<PendingReload>();
+    p->bytes = std::move(bytes);
+    p->start = std::chrono::steady_clock::now();
+    PendingReload* job = p.get();
+    const TextureState* shown = &v.pack.engine->textures;
+    const std::string* shownText = &v.pack.text;
+    const ViewOptions options = v.options;
+    job->worker = std::thread([job, shown, shownText, options] {
+        try {
+            job->next = std::make_unique<ToolPack>();
+            TextureState& textures = job->next->engine->textures;
+            RegisterEmbeddedImages(textures.images);
+            if (OpenPackBytesForTool(options.pack, job->bytes, options.font, *job->next, job->error)) {
+                job->plan = PlanTextureReload(*shown, *shownText, textures, job->next->text);
+                job->built = BuildPlannedOffDevice(textures, job->plan,
+                                                   [job](const std::string& w) { job->warnings.push_back(w); });
+                std::vector<CheckFinding> findings;
+                std::string ignored;
+                if (CheckPackBytes(options.pack, job->bytes, options.font, findings, ignored)) job->findings = findings;
+                job->ok = true;
+            }
+        } catch (const std::exception& e) {
+            job->error = options.pack + ": the reload failed: " + e.what();
+        }
+        job->done = true;
+    });
+    v.pending = std::move(p);
+}
+
+// On the window's thread, once the worker is done: the pack committed on the
+// device, kept and built images uploaded, slots that draw a scene built.
+void TakeOverReload(Viewer& v) {
+    if (!v.pending || !v.pending->done) return;
+    std::unique_ptr<PendingReload> p = std::move(v.pending);
+    p->worker.join();
+    for (const std::string& w : p->warnings) Warn(w);
+    if (!p->ok) {
+        Failed(v, p->error);
+        return;
     }
-    Watch(v);
+    ToolPack next;
+    AttachToolDevice(*next.engine, v.tool);
+    std::string error;
+    OpenPackBytesForTool(v.options.pack, p->bytes, v.options.font, next, error);
+    v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
+    FillPlannedTextures(v.pack.engine->textures, p->built, next.engine->textures, p->plan, Warn);
+    v.pack = std::move(next);
+    v.reloadStart = p->start;
+    v.reloadNote =
+        "reloaded in " +
+        std::to_string(static_cast<int>(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count())) +
+        " ms, " + std::to_string(p->plan.Rebuilt()) + " texture slots built";
+    Loaded(v);
+    NoteFindings(v, p->findings);
+    const std::string font = FontPath(v);
+    if (v.watched.size() < 2 || v.watched[1].path != font) {
+        v.watched.resize(1);
+        if (!font.empty()) v.watched.push_back({font, StampOf(font)});
+    }
+}
+
+// Stamps are taken before the files are read: a save that lands while they
+// are read (or while a reload runs) shows as a change at the next poll.
+void Reload(Viewer& v) {
+    if (v.pending) return;  // seen again at a poll once the running reload is taken over
+    std::vector<WatchedFile> watched{{v.options.pack, StampOf(v.options.pack)}};
+    const std::string font = FontPath(v);
+    if (!font.empty()) watched.push_back({font, StampOf(font)});
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
+    const bool read = ReadPackFile(v.options.pack, bytes, problems, error);
+    v.watched = std::move(watched);
+    v.lastRead = bytes;
+    v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
+    if (!read) return Failed(v, error);
+    if (!v.pack.text.empty()) return StartReload(v, std::move(bytes));
+    if (!FirstLoad(v, bytes, error)) return Failed(v, error);
+    Loaded(v);
+    std::vector<CheckFinding> findings;
+    if (CheckPackBytes(v.options.pack, bytes, v.options.font, findings, error)) NoteFindings(v, findings);
+    if (v.watched.size() < 2 && !FontPath(v).empty()) v.watched.push_back({FontPath(v), StampOf(FontPath(v))});
 }
 
 std::string SlotCaption(const Viewer& v) {
@@ -234,7 +353,11 @@ void Handle(Viewer& v, const ViewInput& input, bool& quit) {
     case ViewCommand::Pause: v.clock.paused = !v.clock.paused; break;
     case ViewCommand::Back: ScrubClock(v.clock, -1, input.shift); break;
     case ViewCommand::Forward: ScrubClock(v.clock, 1, input.shift); break;
-    case ViewCommand::ToggleTextures: v.textures = !v.textures; break;
+    case ViewCommand::ToggleTextures:
+        v.textures = !v.textures;
+        if (v.textures)
+            v.slot = SlotForScene(scenes, v.pack.engine->materials, v.pack.engine->textures, v.scene, v.slot);
+        break;
     case ViewCommand::NextSlot:
     case ViewCommand::PreviousSlot: {
         const int t = StepSlot(v.pack.engine->textures, v.slot, input.command == ViewCommand::NextSlot ? 1 : -1);
@@ -280,13 +403,23 @@ void DrawOverlays(Viewer& v, int width, int height) {
         DrawOverlayImage(*v.overlay, width, height, text.pixels.data(), text.width, text.height,
                          OverlayRect{0, top, text.width, text.height});
     }
+    if (!v.findings.empty()) {
+        // The check's first findings (or the reload's error) along the bottom.
+        const TextImage banner = DrawTextLines(font, WrapLines(v.findings, static_cast<size_t>(width - 8) / 16));
+        DrawOverlayImage(*v.overlay, width, height, banner.pixels.data(), banner.width, banner.height,
+                         OverlayRect{0, height - banner.height, banner.width, banner.height});
+    }
 }
 
-// The frame's target: the largest 4:3 size inside the window, not below 640 x 480.
+// The frame's target: the window's own size and shape (the projection follows
+// the shape), but not smaller than 640 x 480 in both directions where the
+// window is smaller: then the picture is drawn at that size and scaled down.
 void FitTarget(int width, int height, int& tw, int& th) {
-    if (int64_t{width} * 3 > int64_t{height} * 4) width = height * 4 / 3;
-    tw = std::max(width, kScreenWidth);
-    th = std::max(tw * 3 / 4, kScreenHeight);
+    tw = std::max(width, 1);
+    th = std::max(height, 1);
+    const double up = std::max({1.0, double(kScreenWidth) / tw, double(kScreenHeight) / th});
+    tw = static_cast<int>(tw * up + 0.5);
+    th = static_cast<int>(th * up + 0.5);
 }
 
 void DrawFrame(Viewer& v) {
@@ -310,6 +443,22 @@ void DrawFrame(Viewer& v) {
     v.triangles = engine.frame.trianglesDrawn - trianglesBefore;
 }
 
+// Without a display SDL falls back to a driver that draws where nobody sees it;
+// the preview then says so instead of running unseen. Empty when a window can show.
+std::string NoDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v ? v : nullptr;
+    };
+    if (const char* driver = set("SDL_VIDEODRIVER")) {
+        if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            return std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
+        return "";  // the driver named decides, and says why when it cannot open one
+    }
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return "";
+    return "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+}
+
 int FirstScene(const SceneTable& scenes, int wanted) {
     if (wanted >= 0) return wanted;
     return std::max(StepScene(scenes, -1, 1), 0);
@@ -323,6 +472,11 @@ int MscView(const std::vector<std::string>& args) {
     if (!ParseViewArgs(args, v->options, error)) {
         std::fprintf(stderr, "msc view: %s\n", error.c_str());
         return 2;
+    }
+    const std::string noDisplay = NoDisplay();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "msc view: %s\n", noDisplay.c_str());
+        return 1;
     }
     {
         ToolPack trial;  // a pack that never loaded is refused before any window opens
@@ -349,11 +503,8 @@ int MscView(const std::vector<std::string>& args) {
         std::fprintf(stderr, "msc view: no OpenGL device: %s\n", error.c_str());
         return 1;
     }
-    if (!Load(*v, error)) {
-        std::fprintf(stderr, "msc view: %s\n", error.c_str());
-        return 1;
-    }
-    Watch(*v);
+    Reload(*v);
+    if (!v->error.empty()) return 1;  // said on stderr
     const SceneTable& scenes = v->pack.engine->scenes;
     if (v->options.scene >= 0 && (v->options.scene >= scenes.sceneCount || scenes.objectCount[v->options.scene] == 0)) {
         std::fprintf(stderr, "msc view: %s: scene %d has no objects\n", v->options.pack.c_str(), v->options.scene);
@@ -380,13 +531,21 @@ int MscView(const std::vector<std::string>& args) {
         const uint64_t now = ViewMilliseconds();
         if (now - lastPoll >= kPollMs) {
             lastPoll = now;
-            if (Changed(*v)) Reload(*v);
+            if (!v->pending && Changed(*v)) Reload(*v);
         }
+        TakeOverReload(*v);
         AdvanceClock(v->clock, static_cast<double>(now - last));
         last = now;
         UpdateTitle(*v);
         SyncMusic(*v);
         DrawFrame(*v);
+        if (!v->reloadNote.empty()) {
+            // Said once the new picture is on screen, so that scripts can time a save to it.
+            const double shown =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - v->reloadStart).count();
+            std::fprintf(stderr, "msc view: %s, picture shown after %.0f ms\n", v->reloadNote.c_str(), shown);
+            v->reloadNote.clear();
+        }
         ++v->framesCounted;
         const uint64_t after = ViewMilliseconds();
         if (after - v->countStart >= 500) {

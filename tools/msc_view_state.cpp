@@ -11,6 +11,7 @@ namespace {
 constexpr int kGlyph = 16;
 constexpr int kFontHeader = 5;
 constexpr int kMargin = 4;
+constexpr int kLineGap = 2;  // so that the lines of the overlay do not touch
 constexpr uint32_t kInk = 0xFFFFFFFF;
 constexpr uint32_t kBox = 0xA0000000;  // black, partly transparent
 
@@ -56,6 +57,23 @@ int StepSlot(const TextureState& textures, int from, int step) {
     return -1;
 }
 
+int SlotForScene(const SceneTable& scenes, const MaterialTable& materials, const TextureState& textures, int scene,
+                 int current) {
+    if (scene < 0 || scene >= kSceneCount) return current;
+    std::vector<int> used;
+    for (int k = 0; k < scenes.objectCount[scene]; ++k) {
+        const SceneObject& o = scenes.Object(scene, k);
+        const Material& m = materials.materials[o.material];
+        used.push_back(o.texture);
+        if (m.stage1Blend) used.push_back(m.stage1Texture);
+        if (m.stage2Blend) used.push_back(m.stage2Texture);
+    }
+    if (std::find(used.begin(), used.end(), current) != used.end()) return current;
+    for (int t : used)
+        if (SlotIsBuilt(textures.slots[t])) return t;
+    return current;
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& lines) {
@@ -63,7 +81,8 @@ TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& 
     size_t longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
     image.width = static_cast<int>(longest) * kGlyph + 2 * kMargin;
-    image.height = static_cast<int>(lines.size()) * kGlyph + 2 * kMargin;
+    const int count = static_cast<int>(lines.size());
+    image.height = count * kGlyph + std::max(count - 1, 0) * kLineGap + 2 * kMargin;
     image.pixels.assign(static_cast<size_t>(image.width) * image.height, kBox);
     if (!font.loaded) return image;
     for (size_t l = 0; l < lines.size(); ++l) {
@@ -71,7 +90,7 @@ TextImage DrawTextLines(const FontBuffer& font, const std::vector<std::string>& 
             const int glyph = GlyphIndex(static_cast<char>(std::toupper(static_cast<unsigned char>(lines[l][c]))));
             if (glyph < 0) continue;
             const int left = kMargin + static_cast<int>(c) * kGlyph;
-            const int top = kMargin + static_cast<int>(l) * kGlyph;
+            const int top = kMargin + static_cast<int>(l) * (kGlyph + kLineGap);
             for (int r = 0; r < kGlyph; ++r)
                 for (int j = 0; j < kGlyph; ++j)
                     if (GlyphInk(font, glyph, r, j))
@@ -88,6 +107,21 @@ std::vector<uint32_t> OpaqueSlotImage(const Texture& slot) {
     for (size_t i = 0; i < out.size(); ++i) {
         const uint8_t* p = &slot.pixels[i * 4];  // B, G, R, A
         out[i] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    return out;
+}
+
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, size_t columns) {
+    std::vector<std::string> out;
+    columns = std::max<size_t>(columns, 8);
+    for (std::string rest : lines) {
+        while (rest.size() > columns) {
+            size_t cut = rest.rfind(' ', columns);
+            if (cut == std::string::npos || cut == 0) cut = columns;
+            out.push_back(rest.substr(0, cut));
+            rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+        }
+        out.push_back(rest);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/scene.h"
+#include "material/material.h"
 #include "texture/texture_slots.h"
 
 // The view's own animation clock in milliseconds of the tick count.
@@ -26,13 +27,21 @@ int StepScene(const SceneTable& scenes, int from, int step);
 // The next built slot (one with a program and its image) in the same way; -1 when none is built.
 int StepSlot(const TextureState& textures, int from, int step);
 bool SlotIsBuilt(const Texture& slot);
+// The slot the texture view opens on: `current` when the scene's objects use it
+// (as their texture or a material stage's), else the first built slot they use,
+// else `current`.
+int SlotForScene(const SceneTable& scenes, const MaterialTable& materials, const TextureState& textures, int scene,
+                 int current);
 
 // The first line of a message.
 std::string FirstLine(const std::string& text);
 
+// Lines cut at spaces (or mid-word when a word is longer) to at most `columns` characters.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, size_t columns);
+
 // Lines of text drawn with the pack's 16 x 16 font (capitals, digits and
 // "!?.,"; lower case is shown in capitals, anything else as a space) in white
-// on a translucent black box: A8R8G8B8 words, row 0 the top row.
+// on a translucent black box, 2 pixels apart: A8R8G8B8 words, row 0 the top row.
 struct TextImage {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/music/harmony_analysis.h"
+
 namespace music {
 
 namespace {
@@ -51,7 +53,21 @@ struct Spectra {
     std::vector<std::vector<double>> bands;     // per second: mean power per band
     std::vector<double> centroid;               // per second, Hz
     std::vector<double> magnitudeSum;           // per second: total magnitude (weight of the centroid)
+    std::vector<Chroma> chroma;                 // per half second: magnitude per pitch class
+    double highPower = 0.0, totalPower = 0.0;   // above 6 kHz, and all of it
 };
+
+// Pitch class (0 = C) of each FFT bin between 65 Hz and 4.2 kHz, where notes are told apart; -1 elsewhere.
+std::vector<int> PitchClassOfBins(int sampleRate) {
+    std::vector<int> pc(kFrame / 2 + 1, -1);
+    for (int k = 1; k <= kFrame / 2; ++k) {
+        double hz = static_cast<double>(k) * sampleRate / kFrame;
+        if (hz < 65.0 || hz > 4200.0) continue;
+        int midi = static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0)));
+        pc[k] = midi % 12;
+    }
+    return pc;
+}
 
 Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
     Spectra s;
@@ -60,6 +76,10 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
     std::vector<double> window(kFrame);
     for (int i = 0; i < kFrame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kFrame);
     std::vector<int> edges = BandEdges(sampleRate);
+    std::vector<int> pitchClass = PitchClassOfBins(sampleRate);
+    int highBin = 6000 * kFrame / sampleRate;
+    size_t halfSecond = std::max(1, sampleRate / 2);
+    s.chroma.assign((mono.size() + halfSecond - 1) / halfSecond, Chroma{});
     // Whole seconds, and a last part second when it holds at least half a second.
     size_t seconds = std::max<size_t>(1, (mono.size() + sampleRate / 2) / sampleRate);
     s.bands.assign(seconds, std::vector<double>(kBands, 0.0));
@@ -82,6 +102,10 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
             flux += std::max(0.0, logMag[k] - previous[k]);
             s.magnitudeSum[second] += mag;
             weighted[second] += mag * k * sampleRate / kFrame;
+            if (pitchClass[k] >= 0 && !s.chroma.empty())
+                s.chroma[std::min((start + kFrame / 2) / halfSecond, s.chroma.size() - 1)][pitchClass[k]] += mag;
+            s.totalPower += mag * mag;
+            if (k > highBin) s.highPower += mag * mag;
         }
         previous = logMag;
         s.flux.push_back(flux);
@@ -249,6 +273,14 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
         if (d > kSilentDb) audible.push_back(d);
     f.loudnessLowDb = Percentile(audible, 0.10);
     f.loudnessHighDb = Percentile(audible, 0.95);
+    for (size_t t = 1; t < audible.size(); ++t) f.loudnessStepDb += std::fabs(audible[t] - audible[t - 1]);
+    if (audible.size() > 1) f.loudnessStepDb /= audible.size() - 1;
+    double side = 0.0;
+    for (size_t i = 0; i < mono.size(); ++i) {
+        double d = 0.5 * (samples[2 * i] - samples[2 * i + 1]);
+        side += d * d;
+    }
+    f.sideShare = total > 0.0 ? side / total : 0.0;
 
     Spectra s = ShortTimeSpectra(mono, sampleRate);
     std::vector<double> centroids;
@@ -283,6 +315,15 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
     for (double p : meanBand) meanDb += Db(p) / kBands;
     for (double p : meanBand) f.bandShape.push_back(Db(p) - meanDb);
     f.boundaries = Boundaries(bandDb, 6);
+    f.highShare = s.totalPower > 0.0 ? s.highPower / s.totalPower : 0.0;
+    KeyWindows keys = KeysPerWindow(s.chroma, 16);
+    f.keyClarity = keys.clarity;
+    f.keyClarityMean = Mean(keys.clarity);
+    f.keyClaritySpread = StandardDeviation(keys.clarity);
+    f.chromaticShare = Mean(keys.outsideShare);
+    ChordLoop loop = FindChordLoop(s.chroma, 0.5);
+    f.loopSeconds = loop.seconds;
+    f.loopRepeatShare = loop.repeatShare;
 
     for (int i = 0; i < kContourPoints; ++i) {
         size_t lo = f.perSecondDb.size() * i / kContourPoints;

@@ -27,6 +27,15 @@ struct AudioFeatures {
     std::vector<double> contour;            // loudness over the track's length, dB relative to its RMS
     std::vector<double> rhythm;             // onset autocorrelation at log-spaced lags 0.1..3 s
     std::vector<double> perSecondDb;        // RMS of each whole second
+    double loudnessStepDb = 0.0;  // mean change of loudness from one audible second to the next
+    double sideShare = 0.0;       // energy of (L-R)/2 over the energy of both channels: 0 mono, 0.5 unrelated
+    double highShare = 0.0;       // share of the energy above 6 kHz
+    std::vector<double> keyClarity;  // per 8-second window: correlation of its pitch classes with the best key
+    double keyClarityMean = 0.0;
+    double keyClaritySpread = 0.0;  // standard deviation over the windows
+    double chromaticShare = 0.0;    // pitch-class energy outside each window's best key, mean over windows
+    double loopSeconds = 0.0;       // lag at which the harmony repeats best (the chord loop)
+    double loopRepeatShare = 0.0;   // share of the track whose harmony repeats one loop later
 };
 
 // In-place radix-2 FFT; x.size() must be a power of two.

@@ -1,8 +1,8 @@
 #pragma once
 // The composer: writes each of the twelve tracks from its own plan (form, meter, tempo,
-// swing, key and mode, key change, kit and voices) and a fixed seed. The plan sets the
-// sections and the energy of each; the energy decides which parts play. Same input, same
-// module, byte for byte.
+// swing, key and mode, key change, the contrasting part, kit, voices, channel layout and
+// stereo picture) and a fixed seed. The plan sets the sections and the energy of each; the
+// energy decides which parts play. Same input, same module, byte for byte.
 #include <array>
 #include <vector>
 
@@ -14,20 +14,55 @@ namespace music {
 enum class Scale { Major, Minor, Dorian, Mixolydian, Phrygian, Lydian, HarmonicMinor };
 enum class Form { VerseChorus, AABA, Rondo, BuildDrop, ThroughComposed, Ambient };
 enum class Meter { FourFour, ThreeFour, SixEight, FiveFour, SevenEight };
-enum class Kit { None, Electronic, Breakbeat, Brushed };
+enum class Kit { None, Electronic, Breakbeat, Brushed, Chip };
 enum class BassStyle { Eighths, Octaves, Syncopated, Long, Walking };
+
+// How a chord of a progression relates to the key.
+enum class Colour {
+    Diatonic,   // built from the key's own scale
+    Borrowed,   // from the parallel mode (minor in a major key, major in a minor one)
+    Secondary,  // the major chord a fifth above its degree: the dominant leading to that degree
+};
+
+struct Chord {
+    int degree = 0;  // scale degree of the root, 0 = the tonic
+    Colour colour = Colour::Diatonic;
+};
+using Progression = std::array<Chord, 4>;  // a chord a bar
+
+// The part that breaks the main loop: the bridge, the breakdown, an episode or the development.
+struct Contrast {
+    int keyShift = 0;           // semitones its key lies from the home key, prepared by the new key's dominant
+    Scale scale = Scale::Minor; // its mode
+    Progression progression{};  // its chords (in its own key)
+    bool slowHarmony = false;   // each chord holds two bars
+    bool bassOut = false;       // the bass drops out
+    bool pedal = false;         // the bass holds the key's root under the changing chords
+    bool halfTime = false;      // the drums play half-time
+    bool drumsOut = false;      // the drums stop for the whole part
+    bool openVoicing = false;   // the pad spreads its chord over two octaves
+    int energy = -1;            // 0..4 in place of the form's energy for it; -1 keeps the form's
+};
+
+// The channels of a track, in the order they appear in the module.
+enum Channel {
+    kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kArp, kEcho, kTexture, kControl,
+    kPad4, kLeadDouble, kShaker, kEcho2, kSub, kBells,
+    kChannelCount  // every channel a track can have
+};
 
 struct TrackStyle {
     int tempo = 120;  // quarter notes a minute; a row is a sixteenth
     int tonic = 60;   // note of the key's tonic in the melody's octave (60 = C-5)
     Scale scale = Scale::Minor;
-    std::array<int, 4> progression{};   // scale degrees of the chord of each bar of the first theme
-    std::array<int, 4> progressionB{};  // the contrasting theme's chords
+    Progression progression{};   // chords of the first theme
+    Progression progressionB{};  // the second theme's chords
+    Contrast contrast{};
     Form form = Form::VerseChorus;
     Meter meter = Meter::FourFour;
     Kit kit = Kit::Electronic;
-    bool swing = false;  // sixteenths alternate long and short
-    int keyChange = 0;   // semitones the last part of the track moves up; 0 = none
+    int swing = 0;      // ticks the first sixteenth of each pair borrows from the second: 0 straight, 1 light, 2 hard
+    int keyChange = 0;  // semitones the last part of the track moves up; 0 = none
     BassStyle bass = BassStyle::Eighths;
     Voice bassVoice = Voice::SawBass;
     Voice leadVoice = Voice::SawLead;
@@ -35,11 +70,16 @@ struct TrackStyle {
     Voice padVoice = Voice::SuperSawPad;
     Voice arpVoice = Voice::Pluck;
     Voice textureVoice = Voice::Bell;  // bells and answers in the quiet sections
+    double brightness = 0.0;           // of every instrument: -1 dark and warm .. +1 bright
     bool chipArpeggio = false;         // arpeggio effect on a held note instead of picked notes
     bool echo = false;                 // the lead repeated softer on a spare channel
     int seconds = 170;                 // aimed length
     uint32_t seed = 1;
     int leadOctave = 0;  // the lead's octave relative to the melody's
+    int vibrato = 0x34;  // the lead's vibrato on long notes (speed, depth); 0 = none
+    std::vector<Channel> channels;  // the layout; the control channel is always there
+    double width = 0.5;             // stereo: 0 mono, 1 each part at its place, above 1 pushed out to the sides
+    int barsPerChord = 1;           // harmonic rhythm of the main themes: 1, or 2 for a slow one
 };
 
 // The style of track 0..11.
@@ -50,12 +90,6 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title);
 const char* FormName(Form f);
 const char* MeterName(Meter m);
 const char* KitName(Kit k);
-
-// Channel layout of every track; the control channel carries speed and tempo.
-enum Channel {
-    kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kArp, kEcho, kTexture, kControl,
-    kChannelCount
-};
 
 // Note of a scale degree (any integer; 7 is the octave) above a tonic.
 int DegreeNote(int tonic, Scale scale, int degree);

@@ -97,14 +97,37 @@ it::Sample Tone(const char* name, std::vector<double> x) {
     return s;
 }
 
+// A filter corner moved by `brightness` octaves, kept below the top of the spectrum.
+double Hz(double hz, double brightness) { return std::min(hz * std::pow(2.0, brightness), 19000.0); }
+
+// A drum's pitch tuned by a quarter of `brightness` octaves (0 leaves it as it is).
+double Tuned(double hz, double brightness) { return brightness == 0.0 ? hz : hz * std::pow(2.0, 0.25 * brightness); }
+
+// A one-pole smoothing coefficient opened (brighter) or closed by `brightness` octaves.
+double Coefficient(double c, double brightness) { return std::clamp(c * std::pow(2.0, brightness), 0.02, 1.0); }
+
+// Harmonic k's gain for a spectrum tilted by `brightness` (0 leaves it as it is).
+double Tilt(int k, double brightness) { return brightness == 0.0 ? 1.0 : std::pow(k, 0.6 * brightness); }
+
+// A plucked string: the delay line's burst circulates, averaged with its neighbour each pass.
+std::vector<double> KarplusStrong(std::vector<double> line, int frames, double damping) {
+    std::vector<double> x(frames);
+    for (int i = 0; i < frames; ++i) {
+        int a = i % kPeriod, b = (i + 1) % kPeriod;
+        x[i] = line[a];
+        line[a] = damping * (line[a] + line[b]);
+    }
+    return x;
+}
+
 // One-shot drums ------------------------------------------------------------
 
-it::Sample Kick() {
+it::Sample Kick(double b) {
     int n = kDrumRate * 45 / 100;
     std::vector<double> x(n);
     double phase = 0.0;
     Noise noise{11};
-    Biquad soft = Biquad::Make(false, 3000.0, 0.707, kDrumRate);
+    Biquad soft = Biquad::Make(false, Hz(3000.0, b), 0.707, kDrumRate);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
         double f = 44.0 + 120.0 * std::exp(-t / 0.035);
@@ -116,11 +139,11 @@ it::Sample Kick() {
     return Finish("kick", x, kDrumRate);
 }
 
-it::Sample Snare() {
+it::Sample Snare(double b) {
     int n = kDrumRate * 35 / 100;
     std::vector<double> x(n);
     Noise noise{23};
-    Band band(900.0, 9000.0, kDrumRate);
+    Band band(Hz(900.0, b), Hz(9000.0, b), kDrumRate);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
@@ -131,7 +154,7 @@ it::Sample Snare() {
     return Finish("snare", x, kDrumRate);
 }
 
-it::Sample Clap() {
+it::Sample Clap(double b) {
     int n = kDrumRate * 30 / 100;
     std::vector<double> x(n);
     Noise noise{37};
@@ -139,8 +162,8 @@ it::Sample Clap() {
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
         double w = noise.Next();
-        low += 0.5 * (w - low);
-        band += 0.3 * ((w - low) - band);  // rough band-pass around 1-2 kHz
+        low += Coefficient(0.5, b) * (w - low);
+        band += Coefficient(0.3, b) * ((w - low) - band);  // rough band-pass around 1-2 kHz
         double env = 0.0;
         for (int burst = 0; burst < 3; ++burst) {
             double tb = t - burst * 0.011;
@@ -159,7 +182,7 @@ std::vector<double> Metal(uint32_t seed, const std::vector<double>& freqs, doubl
     int n = static_cast<int>(kDrumRate * length);
     std::vector<double> x(n);
     Noise noise{seed};
-    Band band(lowHz, highHz, kDrumRate);
+    Band band(lowHz, std::min(highHz, 19000.0), kDrumRate);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
         double metal = 0.0;
@@ -170,42 +193,42 @@ std::vector<double> Metal(uint32_t seed, const std::vector<double>& freqs, doubl
     return x;
 }
 
-it::Sample Hat(bool open) {
-    std::vector<double> x = Metal(open ? 53u : 47u, {3150.0, 4260.0, 5870.0, 7040.0}, 0.5, 6500.0, 12000.0,
+it::Sample Hat(bool open, double b) {
+    std::vector<double> x = Metal(open ? 53u : 47u, {3150.0, 4260.0, 5870.0, 7040.0}, 0.5, Hz(6500.0, b), Hz(12000.0, b),
                                   open ? 0.5 : 0.12, open ? 0.2 : 0.03);
     return Finish(open ? "open hat" : "closed hat", x, kDrumRate);
 }
 
-it::Sample Tom() {
+it::Sample Tom(double b) {
     int n = kDrumRate * 40 / 100;
     std::vector<double> x(n);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        phase += 2.0 * kPi * (95.0 + 60.0 * std::exp(-t / 0.06)) / kDrumRate;
+        phase += 2.0 * kPi * Tuned(95.0 + 60.0 * std::exp(-t / 0.06), b) / kDrumRate;
         x[i] = std::sin(phase) * std::exp(-t / 0.16);
     }
     return Finish("tom", x, kDrumRate);
 }
 
 // Breakbeat kit: a tight, higher kick, a snare with body and crack, a darker hat, a crash.
-it::Sample BreakKick() {
+it::Sample BreakKick(double b) {
     int n = kDrumRate * 30 / 100;
     std::vector<double> x(n);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        phase += 2.0 * kPi * (62.0 + 180.0 * std::exp(-t / 0.018)) / kDrumRate;
+        phase += 2.0 * kPi * Tuned(62.0 + 180.0 * std::exp(-t / 0.018), b) / kDrumRate;
         x[i] = std::tanh(2.5 * std::sin(phase) * std::exp(-t / 0.12));
     }
     return Finish("break kick", x, kDrumRate);
 }
 
-it::Sample BreakSnare() {
+it::Sample BreakSnare(double b) {
     int n = kDrumRate * 30 / 100;
     std::vector<double> x(n);
     Noise noise{29};
-    Band band(1500.0, 7000.0, kDrumRate);
+    Band band(Hz(1500.0, b), Hz(7000.0, b), kDrumRate);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
@@ -215,54 +238,57 @@ it::Sample BreakSnare() {
     return Finish("break snare", x, kDrumRate);
 }
 
-it::Sample BreakHat() {
-    return Finish("break hat", Metal(59, {2800.0, 3700.0, 4900.0, 6300.0, 8100.0}, 0.3, 5000.0, 10000.0, 0.1, 0.025),
+it::Sample BreakHat(double b) {
+    return Finish("break hat", Metal(59, {2800.0, 3700.0, 4900.0, 6300.0, 8100.0}, 0.3, Hz(5000.0, b), Hz(10000.0, b), 0.1, 0.025),
                   kDrumRate);
 }
 
-it::Sample Crash() {
-    return Finish("crash", Metal(61, {2450.0, 3330.0, 4520.0, 5710.0, 6890.0, 8230.0}, 0.6, 4000.0, 11000.0, 1.0, 0.35),
+it::Sample Crash(double b) {
+    return Finish("crash", Metal(61, {2450.0, 3330.0, 4520.0, 5710.0, 6890.0, 8230.0}, 0.6, Hz(4000.0, b), Hz(11000.0, b), 1.0, 0.35),
                   kDrumRate);
 }
 
 // Brushed kit: a felt kick, a brush swept over the snare, a ride cymbal, a rim click.
-it::Sample SoftKick() {
+it::Sample SoftKick(double b) {
     int n = kDrumRate * 40 / 100;
     std::vector<double> x(n);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        phase += 2.0 * kPi * (52.0 + 30.0 * std::exp(-t / 0.05)) / kDrumRate;
+        phase += 2.0 * kPi * Tuned(52.0 + 30.0 * std::exp(-t / 0.05), b) / kDrumRate;
         x[i] = std::sin(phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.006);
     }
     return Finish("felt kick", x, kDrumRate);
 }
 
-it::Sample Brush() {
-    int n = kDrumRate * 35 / 100;
-    std::vector<double> x(n);
-    Noise noise{31};
-    Band band(1200.0, 6000.0, kDrumRate);
-    for (int i = 0; i < n; ++i) {
+// Noise in the band lowHz..highHz that rises over `attack` seconds and dies away over `decay`.
+std::vector<double> SweptNoise(uint32_t seed, double lowHz, double highHz, double seconds, double attack, double decay) {
+    std::vector<double> x(static_cast<size_t>(kDrumRate * seconds));
+    Noise noise{seed};
+    Band band(lowHz, highHz, kDrumRate);
+    for (size_t i = 0; i < x.size(); ++i) {
         double t = static_cast<double>(i) / kDrumRate;
-        double sweep = std::min(1.0, t / 0.03) * std::exp(-t / 0.12);
-        x[i] = band.Run(noise.Next()) * sweep;
+        x[i] = band.Run(noise.Next()) * std::min(1.0, t / attack) * std::exp(-t / decay);
     }
-    return Finish("brush", x, kDrumRate);
+    return x;
 }
 
-it::Sample Ride() {
-    std::vector<double> x = Metal(67, {3040.0, 4410.0, 5190.0, 6620.0}, 0.25, 3000.0, 9000.0, 0.8, 0.4);
+it::Sample Brush(double b) {
+    return Finish("brush", SweptNoise(31, Hz(1200.0, b), Hz(6000.0, b), 0.35, 0.03, 0.12), kDrumRate);
+}
+
+it::Sample Ride(double b) {
+    std::vector<double> x = Metal(67, {3040.0, 4410.0, 5190.0, 6620.0}, 0.25, Hz(3000.0, b), Hz(9000.0, b), 0.8, 0.4);
     for (size_t i = 0; i < x.size(); ++i)  // the bell of the ride: a ping that rings on
         x[i] += 0.1 * std::sin(2.0 * kPi * 4410.0 * i / kDrumRate) * std::exp(-static_cast<double>(i) / kDrumRate / 0.3);
     return Finish("ride", x, kDrumRate);
 }
 
-it::Sample Rim() {
+it::Sample Rim(double b) {
     int n = kDrumRate * 8 / 100;
     std::vector<double> x(n);
     Noise noise{37};
-    Band band(1200.0, 5000.0, kDrumRate);
+    Band band(Hz(1200.0, b), Hz(5000.0, b), kDrumRate);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kDrumRate;
         x[i] = (0.6 * std::sin(2.0 * kPi * 1650.0 * t) + band.Run(noise.Next())) * std::exp(-t / 0.012);
@@ -272,80 +298,130 @@ it::Sample Rim() {
 
 // Pitched one-shots ----------------------------------------------------------
 
-it::Sample Pluck() {  // plucked string: a noise burst in a damped delay line one period long
+it::Sample Pluck(double b) {  // plucked string: a noise burst in a damped delay line one period long
     int n = kToneRate * 12 / 10;
     std::vector<double> line(kPeriod);
     Noise noise{71};
     double low = 0.0;
     for (double& v : line) {
-        low += 0.5 * (noise.Next() - low);
+        low += Coefficient(0.5, b) * (noise.Next() - low);
         v = low;
     }
-    std::vector<double> x(n);
-    for (int i = 0; i < n; ++i) {
-        int a = i % kPeriod, b = (i + 1) % kPeriod;
-        x[i] = line[a];
-        line[a] = 0.4985 * (line[a] + line[b]);
-    }
-    return Finish("pluck", x, kToneRate);
+    return Finish("pluck", KarplusStrong(line, n, 0.4985 + 0.001 * std::clamp(b, -1.0, 1.0)), kToneRate);
 }
 
-it::Sample Bell() {  // two-operator FM with an inharmonic ratio and a fading index
+it::Sample Bell(double b) {  // two-operator FM with an inharmonic ratio and a fading index
     int n = kToneRate * 25 / 10;
     std::vector<double> x(n);
     double f = 1.0 / kPeriod;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kToneRate;
-        double index = 3.0 * std::exp(-t / 0.5);
+        double index = 3.0 * std::pow(2.0, b) * std::exp(-t / 0.5);
         double m = std::sin(2.0 * kPi * 3.5 * f * i);
         x[i] = std::sin(2.0 * kPi * f * i + index * m) * std::exp(-t / 0.9) * std::min(1.0, t / 0.002);
     }
     return Finish("bell", x, kToneRate);
 }
 
-it::Sample Mallet() {  // struck bar: fundamental, a fourth-harmonic overtone that dies fast
+it::Sample Mallet(double b) {  // struck bar: fundamental, a fourth-harmonic overtone that dies fast
     int n = kToneRate * 15 / 10;
     std::vector<double> x(n);
     double f = 1.0 / kPeriod;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kToneRate;
         x[i] = (std::sin(2.0 * kPi * f * i) * std::exp(-t / 0.45) +
-                0.5 * std::sin(2.0 * kPi * 4.0 * f * i) * std::exp(-t / 0.08)) *
+                0.5 * std::pow(2.0, b) * std::sin(2.0 * kPi * 4.0 * f * i) * std::exp(-t / 0.08)) *
                std::min(1.0, t / 0.002);
     }
     return Finish("mallet", x, kToneRate);
 }
 
-it::Sample EPiano() {  // FM at 1:1 with a fading index, and a faint tine at 14:1 for the attack
+it::Sample EPiano(double b) {  // FM at 1:1 with a fading index, and a faint tine at 14:1 for the attack
     int n = kToneRate * 16 / 10;
     std::vector<double> x(n);
     double f = 1.0 / kPeriod;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kToneRate;
-        double index = 0.3 + 1.6 * std::exp(-t / 0.25);
+        double index = (0.3 + 1.6 * std::exp(-t / 0.25)) * std::pow(2.0, b);
         double body = std::sin(2.0 * kPi * f * i + index * std::sin(2.0 * kPi * f * i));
-        double tine = 0.25 * std::sin(2.0 * kPi * 14.0 * f * i) * std::exp(-t / 0.03);
+        double tine = 0.25 * std::pow(2.0, b) * std::sin(2.0 * kPi * 14.0 * f * i) * std::exp(-t / 0.03);
         x[i] = (body * std::exp(-t / 0.8) + tine) * std::min(1.0, t / 0.002);
     }
     return Finish("electric piano", x, kToneRate);
 }
 
-it::Sample Nylon() {  // a softer plucked string: darker burst, longer ring
+it::Sample Nylon(double b) {  // a softer plucked string: darker burst, longer ring
     int n = kToneRate * 16 / 10;
     std::vector<double> line(kPeriod);
     Noise noise{83};
     double low = 0.0;
     for (double& v : line) {
-        low += 0.25 * (noise.Next() - low);
+        low += Coefficient(0.25, b) * (noise.Next() - low);
         v = low;
     }
-    std::vector<double> x(n);
-    for (int i = 0; i < n; ++i) {
-        int a = i % kPeriod, b = (i + 1) % kPeriod;
-        x[i] = line[a];
-        line[a] = 0.4993 * (line[a] + line[b]);
+    return Finish("nylon string", KarplusStrong(line, n, 0.4993 + 0.0005 * std::clamp(b, -1.0, 1.0)), kToneRate);
+}
+
+// Chip drums -------------------------------------------------------------------
+
+// The noise of a 15-bit linear feedback register, one value held for `hold` frames; the short
+// mode (feedback from bit 6) repeats after 93 steps and sounds metallic.
+std::vector<double> ChipNoise(int frames, int hold, bool shortMode) {
+    std::vector<double> x(frames);
+    uint32_t reg = 1;
+    for (int i = 0; i < frames; ++i) {
+        if (i % hold == 0) {
+            uint32_t bit = (reg ^ (reg >> (shortMode ? 6 : 1))) & 1u;
+            reg = (reg >> 1) | (bit << 14);
+        }
+        x[i] = reg & 1u ? 1.0 : -1.0;
     }
-    return Finish("nylon string", x, kToneRate);
+    return x;
+}
+
+it::Sample ChipKick(double b) {  // a square wave falling fast from 180 Hz
+    int n = kDrumRate * 25 / 100;
+    std::vector<double> x(n);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        phase += Tuned(45.0 + 135.0 * std::exp(-t / 0.03), b) / kDrumRate;
+        x[i] = (phase - std::floor(phase) < 0.5 ? 1.0 : -1.0) * std::exp(-t / 0.09);
+    }
+    return Finish("chip kick", x, kDrumRate);
+}
+
+it::Sample ChipSnare(double b) {
+    int n = kDrumRate * 22 / 100;
+    std::vector<double> x = ChipNoise(n, std::max(1, static_cast<int>(std::lround(2.0 / std::pow(2.0, b)))), false);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kDrumRate;
+        double tone = std::sin(2.0 * kPi * 190.0 * t) > 0.0 ? 0.6 : -0.6;
+        x[i] = x[i] * std::exp(-t / 0.07) + tone * std::exp(-t / 0.025);
+    }
+    return Finish("chip snare", x, kDrumRate);
+}
+
+it::Sample ChipHat(double b) {
+    int n = kDrumRate * 9 / 100;
+    std::vector<double> x = ChipNoise(n, 1, true);
+    Biquad high = Biquad::Make(true, Hz(4000.0, b), 0.707, kDrumRate);
+    for (int i = 0; i < n; ++i) x[i] = high.Run(x[i]) * std::exp(-static_cast<double>(i) / kDrumRate / 0.02);
+    return Finish("chip hat", x, kDrumRate);
+}
+
+it::Sample Shaker(double b) {
+    return Finish("shaker", SweptNoise(89, Hz(5000.0, b), Hz(13000.0, b), 0.15, 0.008, 0.04), kDrumRate);
+}
+
+it::Sample TriangleBass() {  // one cycle of a triangle in 32 steps, as a sound chip makes it
+    std::vector<double> x(kPeriod);
+    for (int i = 0; i < kPeriod; ++i) {
+        int step = i * 32 / kPeriod;
+        int level = step < 16 ? step : 31 - step;
+        x[i] = (level - 7.5) / 7.5;
+    }
+    return Tone("triangle bass", x);
 }
 
 }  // namespace
@@ -355,56 +431,77 @@ const char* VoiceName(Voice v) {
                                    "break snare", "break hat", "crash", "felt kick", "brush", "ride", "rim",
                                    "saw bass", "square bass", "sub bass", "saw lead", "square lead", "soft lead",
                                    "supersaw pad", "warm pad", "glass pad", "pluck", "FM bell", "mallet",
-                                   "electric piano", "nylon string"};
+                                   "electric piano", "nylon string", "chip kick", "chip snare", "chip hat",
+                                   "shaker", "pulse lead", "triangle bass", "organ", "vox pad"};
     return kNames[static_cast<int>(v)];
 }
 
-bool IsDrum(Voice v) { return v <= Voice::Rim; }
+bool IsDrum(Voice v) {
+    return v <= Voice::Rim || v == Voice::ChipKick || v == Voice::ChipSnare || v == Voice::ChipHat || v == Voice::Shaker;
+}
 bool IsOneShot(Voice v) { return IsDrum(v) || v == Voice::Pluck || v == Voice::Bell || v == Voice::Mallet ||
                                   v == Voice::EPiano || v == Voice::Nylon; }
 
-it::Sample SynthesizeVoice(Voice v) {
+it::Sample SynthesizeVoice(Voice v, double b) {
+    auto tilted = [b](auto amp) { return [amp, b](int k) { return amp(k) * Tilt(k, b); }; };
     switch (v) {
-        case Voice::Kick: return Kick();
-        case Voice::Snare: return Snare();
-        case Voice::Clap: return Clap();
-        case Voice::ClosedHat: return Hat(false);
-        case Voice::OpenHat: return Hat(true);
-        case Voice::Tom: return Tom();
-        case Voice::BreakKick: return BreakKick();
-        case Voice::BreakSnare: return BreakSnare();
-        case Voice::BreakHat: return BreakHat();
-        case Voice::Crash: return Crash();
-        case Voice::SoftKick: return SoftKick();
-        case Voice::Brush: return Brush();
-        case Voice::Ride: return Ride();
-        case Voice::Rim: return Rim();
+        case Voice::Kick: return Kick(b);
+        case Voice::Snare: return Snare(b);
+        case Voice::Clap: return Clap(b);
+        case Voice::ClosedHat: return Hat(false, b);
+        case Voice::OpenHat: return Hat(true, b);
+        case Voice::Tom: return Tom(b);
+        case Voice::BreakKick: return BreakKick(b);
+        case Voice::BreakSnare: return BreakSnare(b);
+        case Voice::BreakHat: return BreakHat(b);
+        case Voice::Crash: return Crash(b);
+        case Voice::SoftKick: return SoftKick(b);
+        case Voice::Brush: return Brush(b);
+        case Voice::Ride: return Ride(b);
+        case Voice::Rim: return Rim(b);
         case Voice::SawBass:  // one cycle, rich, softened top
-            return Tone("saw bass", Additive(kPeriod, 1, {0}, 48, [](int k) { return Saw(k) / (1.0 + k * k / 400.0); }));
+            return Tone("saw bass", Additive(kPeriod, 1, {0}, 48, tilted([](int k) { return Saw(k) / (1.0 + k * k / 400.0); })));
         case Voice::SquareBass:
-            return Tone("square bass", Additive(kPeriod, 1, {0}, 40, [](int k) { return Square(k) / (1.0 + k / 12.0); }));
+            return Tone("square bass", Additive(kPeriod, 1, {0}, 40, tilted([](int k) { return Square(k) / (1.0 + k / 12.0); })));
         case Voice::SubBass:
-            return Tone("sub bass", Additive(kPeriod, 1, {0}, 3, [](int k) { return k == 1 ? 1.0 : k == 2 ? 0.25 : 0.1; }));
+            return Tone("sub bass", Additive(kPeriod, 1, {0}, 3, tilted([](int k) { return k == 1 ? 1.0 : k == 2 ? 0.25 : 0.1; })));
         case Voice::SawLead:  // three voices a few cents apart over 64 cycles
-            return Tone("saw lead", Additive(kPeriod * 64, 64, {-1, 0, 1}, 16, Saw));
+            return Tone("saw lead", Additive(kPeriod * 64, 64, {-1, 0, 1}, b > 0.0 ? 28 : 16, tilted(Saw)));
         case Voice::SquareLead:
-            return Tone("square lead", Additive(kPeriod * 64, 64, {0, 1}, 15, Square));
+            return Tone("square lead", Additive(kPeriod * 64, 64, {0, 1}, b > 0.0 ? 27 : 15, tilted(Square)));
         case Voice::SoftLead:
-            return Tone("soft lead", Additive(kPeriod * 64, 64, {0, 1}, 6, [](int k) { return 1.0 / (k * k); }));
+            return Tone("soft lead", Additive(kPeriod * 64, 64, {0, 1}, 6, tilted([](int k) { return 1.0 / (k * k); })));
         case Voice::SuperSawPad:
-            return Tone("supersaw pad",
-                        Additive(kPeriod * 256, 256, {-3, -1, 0, 1, 3}, 12, [](int k) { return Saw(k) / std::sqrt(k); }));
+            return Tone("supersaw pad", Additive(kPeriod * 256, 256, {-3, -1, 0, 1, 3}, 12,
+                                                 tilted([](int k) { return Saw(k) / std::sqrt(k); })));
         case Voice::WarmPad:
-            return Tone("warm pad", Additive(kPeriod * 256, 256, {-2, 0, 2}, 9, [](int k) { return Square(k) / k + (k == 2 ? 0.2 : 0.0); }));
+            return Tone("warm pad", Additive(kPeriod * 256, 256, {-2, 0, 2}, 9,
+                                             tilted([](int k) { return Square(k) / k + (k == 2 ? 0.2 : 0.0); })));
         case Voice::GlassPad:
-            return Tone("glass pad", Additive(kPeriod * 256, 256, {-1, 1}, 8, [](int k) {
+            return Tone("glass pad", Additive(kPeriod * 256, 256, {-1, 1}, 8, tilted([](int k) {
                             return k == 1 ? 1.0 : k == 2 ? 0.5 : k == 4 ? 0.35 : k == 8 ? 0.2 : 0.0;
-                        }));
-        case Voice::Pluck: return Pluck();
-        case Voice::Bell: return Bell();
-        case Voice::Mallet: return Mallet();
-        case Voice::EPiano: return EPiano();
-        case Voice::Nylon: return Nylon();
+                        })));
+        case Voice::Pluck: return Pluck(b);
+        case Voice::Bell: return Bell(b);
+        case Voice::Mallet: return Mallet(b);
+        case Voice::EPiano: return EPiano(b);
+        case Voice::Nylon: return Nylon(b);
+        case Voice::ChipKick: return ChipKick(b);
+        case Voice::ChipSnare: return ChipSnare(b);
+        case Voice::ChipHat: return ChipHat(b);
+        case Voice::Shaker: return Shaker(b);
+        case Voice::PulseLead:  // an eighth-wide pulse, two voices a cycle apart over 64 cycles
+            return Tone("pulse lead", Additive(kPeriod * 64, 64, {0, 1}, 40,
+                                               tilted([](int k) { return std::fabs(std::sin(kPi * k / 8.0)) / k; })));
+        case Voice::TriangleBass: return TriangleBass();
+        case Voice::Organ:  // drawbars at 16', 8', 5 1/3', 4', 2 2/3' and 2'
+            return Tone("organ", Additive(kPeriod * 64, 64, {0, 1}, 8, tilted([](int k) {
+                            return k == 1 ? 1.0 : k == 2 ? 0.7 : k == 3 ? 0.5 : k == 4 ? 0.45 : k == 6 ? 0.3 : k == 8 ? 0.3 : 0.0;
+                        })));
+        case Voice::VoxPad:  // a saw shaped by two vowel-like peaks around the third and sixth harmonics
+            return Tone("vox pad", Additive(kPeriod * 256, 256, {-2, 0, 2}, 12, tilted([](int k) {
+                            return Saw(k) * (0.4 + 2.0 * std::exp(-(k - 3) * (k - 3) / 2.0) + 1.2 * std::exp(-(k - 6) * (k - 6) / 3.0));
+                        })));
     }
     return it::Sample{};
 }

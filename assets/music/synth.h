@@ -18,10 +18,13 @@ enum class Voice {
     SuperSawPad, WarmPad, GlassPad,              // long detuned loops
     Pluck, Bell, Mallet,                         // one-shot pitched
     EPiano, Nylon,                               // FM electric piano, plucked string
+    ChipKick, ChipSnare, ChipHat, Shaker,        // chip drums from square sweeps and raw noise; a shaker
+    PulseLead, TriangleBass, Organ, VoxPad,      // narrow pulse, stepped triangle, drawbar organ, sung pad
 };
 
-// The sample for a voice; deterministic (its own fixed noise seed).
-it::Sample SynthesizeVoice(Voice v);
+// The sample for a voice; deterministic (its own fixed noise seed). `brightness` tilts the
+// voice's spectrum: 0 is its own sound, +1 about an octave brighter, -1 an octave darker.
+it::Sample SynthesizeVoice(Voice v, double brightness = 0.0);
 bool IsDrum(Voice v);
 const char* VoiceName(Voice v);
 bool IsOneShot(Voice v);

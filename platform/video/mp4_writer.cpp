@@ -78,13 +78,17 @@ bool Encode(Mp4Writer& w, AVCodecContext* codec, AVStream* stream, AVFrame* fram
 }
 
 bool OpenVideo(Mp4Writer& w, std::string& error) {
+    // By name: another H.264 encoder would ignore the preset and the quality (crf).
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!codec) {
-        error = "this FFmpeg has no H.264 encoder";
+        error = "this FFmpeg has no libx264 encoder (H.264); install an FFmpeg built with libx264";
         return false;
     }
     w.video = avcodec_alloc_context3(codec);
+    if (!w.video) {
+        error = "out of memory for the H.264 encoder";
+        return false;
+    }
     AVCodecContext* c = w.video;
     c->width = w.options.width;
     c->height = w.options.height;
@@ -105,11 +109,18 @@ bool OpenVideo(Mp4Writer& w, std::string& error) {
         return false;
     }
     w.videoStream = avformat_new_stream(w.format, nullptr);
-    avcodec_parameters_from_context(w.videoStream->codecpar, c);
+    if (!w.videoStream || avcodec_parameters_from_context(w.videoStream->codecpar, c) < 0) {
+        error = "out of memory for the video stream";
+        return false;
+    }
     w.videoStream->time_base = c->time_base;
     w.videoStream->avg_frame_rate = c->framerate;
 
     w.picture = av_frame_alloc();
+    if (!w.picture) {
+        error = "out of memory for a video frame";
+        return false;
+    }
     w.picture->format = c->pix_fmt;
     w.picture->width = c->width;
     w.picture->height = c->height;
@@ -134,6 +145,10 @@ bool OpenAudio(Mp4Writer& w, std::string& error) {
         return false;
     }
     w.audio = avcodec_alloc_context3(codec);
+    if (!w.audio) {
+        error = "out of memory for the AAC encoder";
+        return false;
+    }
     AVCodecContext* c = w.audio;
     c->sample_fmt = AV_SAMPLE_FMT_FLTP;
     c->sample_rate = w.options.sampleRate;
@@ -147,15 +162,21 @@ bool OpenAudio(Mp4Writer& w, std::string& error) {
         return false;
     }
     w.audioStream = avformat_new_stream(w.format, nullptr);
-    avcodec_parameters_from_context(w.audioStream->codecpar, c);
+    if (!w.audioStream || avcodec_parameters_from_context(w.audioStream->codecpar, c) < 0) {
+        error = "out of memory for the audio stream";
+        return false;
+    }
     w.audioStream->time_base = c->time_base;
 
     w.sound = av_frame_alloc();
+    if (!w.sound) {
+        error = "out of memory for an audio frame";
+        return false;
+    }
     w.sound->format = c->sample_fmt;
     w.sound->sample_rate = c->sample_rate;
     w.sound->nb_samples = c->frame_size > 0 ? c->frame_size : 1024;
-    av_channel_layout_copy(&w.sound->ch_layout, &c->ch_layout);
-    if (av_frame_get_buffer(w.sound, 0) < 0) {
+    if (av_channel_layout_copy(&w.sound->ch_layout, &c->ch_layout) < 0 || av_frame_get_buffer(w.sound, 0) < 0) {
         error = "out of memory for an audio frame";
         return false;
     }
@@ -200,6 +221,10 @@ std::unique_ptr<Mp4Writer, void (*)(Mp4Writer*)> OpenMp4(const std::string& path
         return {nullptr, CloseWriter};
     }
     w.packet = av_packet_alloc();
+    if (!w.packet) {
+        error = "out of memory for a video packet";
+        return {nullptr, CloseWriter};
+    }
     if (!OpenVideo(w, error)) return {nullptr, CloseWriter};
     if (options.audio && !OpenAudio(w, error)) return {nullptr, CloseWriter};
     result = avio_open(&w.format->pb, path.c_str(), AVIO_FLAG_WRITE);

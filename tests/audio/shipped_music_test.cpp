@@ -70,7 +70,7 @@ TEST(ShippedMusic, EveryTrackLoadsCleanlyPlaysItsLengthAndMatchesTheOthersInLoud
         ASSERT_TRUE(info.loaded);
         EXPECT_EQ(info.log, "");
         EXPECT_EQ(info.warnings, "");
-        EXPECT_EQ(info.channels, music::kChannelCount);
+        EXPECT_EQ(info.channels, static_cast<int>(music::TrackStyleFor(i).channels.size()));
         EXPECT_EQ(info.title, kTrackTitles[i]);
         EXPECT_GE(info.durationSeconds, 90.0);
         EXPECT_LE(info.durationSeconds, 240.0);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives "msc view" under an X server (xvfb-run provides DISPLAY): it opens and
 # draws, Page Up changes the scene, a broken pack keeps the picture and puts
-# the error in the title, a fixed pack shows its new content, T shows a texture
+# the error in the title, a fixed pack shows its new content, a material change
+# builds no texture, the second of two quick saves shows, a misspelt command is
+# reported on stderr and in a banner, T shows a texture
 # slot, F1 the figures, Space runs the clock and the music, Esc quits. Then a shipped scene with the figures on
 # for the README picture (build/screenshots/msc-view.png).
 #   msc_view_e2e.sh BIN_DIR
@@ -78,6 +80,51 @@ sleep 1
 shot fixed
 c=$(change broken fixed); echo "picture change after the fix: $c"
 above "$c" 0.005 || fail "the new content does not show"
+
+# Reloads: msc view says "picture shown" once a reload's first frame is on screen.
+shown() { grep -c 'picture shown' "$work/err.txt"; }
+# settle N: waits (up to 20 s) for a reload after count N, then until none follows for 1.5 s.
+settle() {
+  local last=$1 quiet=0
+  for _ in $(seq 1 200); do [ "$(shown)" -gt "$last" ] && break; sleep 0.1; done
+  [ "$(shown)" -gt "$last" ] || fail "no reload after the save"
+  while [ $quiet -lt 15 ]; do
+    last=$(shown); sleep 0.1
+    if [ "$(shown)" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+  done
+}
+"$bin/e2e-view-fixture" "$work/v2.msc" 2
+"$bin/e2e-view-fixture" "$work/v3.msc" 3
+[ "$(stat -c %s "$work/v2.msc")" = "$(stat -c %s "$work/v3.msc")" ] || fail "the fixture variants differ in size"
+
+# A material-only change builds no texture slot and shows.
+n=$(shown)
+cat "$work/v3.msc" > "$work/data.msc"
+settle "$n"
+grep 'picture shown' "$work/err.txt" | tail -1 | grep -q ', 0 texture slots built' \
+  || fail "a material change built texture slots: $(grep 'picture shown' "$work/err.txt" | tail -1)"
+shot material
+c=$(change fixed material); echo "material change: $c"
+above "$c" 0.005 || fail "the material change does not show"
+
+# Two saves of the same size within 100 ms, written in place: the second one is what shows.
+n=$(shown)
+cat "$work/v2.msc" > "$work/data.msc"; sleep 0.05; cat "$work/v3.msc" > "$work/data.msc"
+settle "$n"
+shot twice
+c=$(change material twice); echo "after two quick saves, change from the second save's picture: $c"
+above 0.001 "$c" || fail "the second of two quick saves does not show"
+
+# A save with a mistake the check finds: the finding on stderr (and as a banner in the window).
+sed 's/ChessField(32,32)/ChessFeld(32,32)/' "$work/v3.msc" > "$work/typo.tmp" && mv "$work/typo.tmp" "$work/data.msc"
+for _ in $(seq 1 100); do grep -q 'did you mean ChessField' "$work/err.txt" && break; sleep 0.1; done
+grep -q 'data.msc:[0-9]*:1: error: unknown command "ChessFeld" (did you mean ChessField?)' "$work/err.txt" \
+  || fail "no finding on stderr for a misspelt command"
+sleep 1
+shot typo
+c=$(change twice typo); echo "picture change with the banner: $c"
+above "$c" 0.002 || fail "no banner in the window"
+"$bin/e2e-view-fixture" "$work/new.tmp" 2 && mv "$work/new.tmp" "$work/data.msc"
 
 key t
 wait_title '^slot 5 CHECKER 64x64'

@@ -1,6 +1,7 @@
 // Writes a small pack for the msc view test: scene 3 a chequered sphere,
 // scene 4 a torus, texture slots 5 "CHECKER" and 7 "SMALL". Variant 2 gives the
-// chequer larger squares, so that a reload of it shows other pixels.
+// chequer larger squares, so that a reload of it shows other pixels; variant 3
+// is variant 2 with the materials' green halved, a file of the same size.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,10 +15,11 @@
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: e2e-view-fixture OUT.msc [2]\n");
+        std::fprintf(stderr, "usage: e2e-view-fixture OUT.msc [2|3]\n");
         return 2;
     }
-    const bool variant = argc == 3 && std::string(argv[2]) == "2";
+    const std::string which = argc == 3 ? argv[2] : "1";
+    const bool variant = which == "2" || which == "3";
     auto e = std::make_unique<EngineState>();
     InitTextureSlots(e->textures);
     SceneTable& s = e->scenes;
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
         shape.repeatU = shape.repeatV = 1;
         shape.texture = 5;
     }
-    for (Material& m : e->materials.materials) m.diffuse = {1, 1, 1, 0};
+    for (Material& m : e->materials.materials) m.diffuse = {1, which == "3" ? 0.5f : 1.0f, 1, 0};
     Texture& t = e->textures.slots[5];
     std::strcpy(t.name, "CHECKER");
     t.size = 64;

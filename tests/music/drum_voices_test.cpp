@@ -1,4 +1,5 @@
-// Cymbals and hats stay in their band: little of their energy reaches the top octave.
+// The synthesised voices: cymbals and hats stay in their band (little of their energy reaches
+// the top octave), and brightness tilts a voice's spectrum.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -37,5 +38,33 @@ TEST_P(Cymbal, KeepsTheTopOctaveQuiet) {
 INSTANTIATE_TEST_SUITE_P(Kits, Cymbal,
                          testing::Values(music::Voice::ClosedHat, music::Voice::OpenHat, music::Voice::BreakHat,
                                          music::Voice::Crash, music::Voice::Ride));
+
+}  // namespace
+
+namespace {
+
+// Brightness tilts a voice's spectrum without changing what it is.
+class Brightness : public testing::TestWithParam<music::Voice> {};
+
+TEST_P(Brightness, MovesEnergyAboveThreeKilohertz) {
+    double dark = EnergyAbove(music::SynthesizeVoice(GetParam(), -1.0), 3000.0);
+    double own = EnergyAbove(music::SynthesizeVoice(GetParam(), 0.0), 3000.0);
+    double bright = EnergyAbove(music::SynthesizeVoice(GetParam(), 1.0), 3000.0);
+    EXPECT_LT(dark, own) << music::VoiceName(GetParam());
+    EXPECT_LT(own, bright) << music::VoiceName(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, Brightness,
+                         testing::Values(music::Voice::SawLead, music::Voice::SquareLead, music::Voice::PulseLead,
+                                         music::Voice::SuperSawPad, music::Voice::Pluck, music::Voice::Bell,
+                                         music::Voice::EPiano, music::Voice::Snare, music::Voice::ChipHat));
+
+TEST(ChipDrums, TheNoiseReachesAboveSixKilohertz) {
+    for (music::Voice v : {music::Voice::ChipHat, music::Voice::ChipSnare}) {
+        EXPECT_GT(EnergyAbove(music::SynthesizeVoice(v), 6000.0), 0.3) << music::VoiceName(v);
+        EXPECT_TRUE(music::IsDrum(v));
+        EXPECT_TRUE(music::IsOneShot(v));
+    }
+}
 
 }  // namespace

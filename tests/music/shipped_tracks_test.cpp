@@ -84,7 +84,7 @@ TEST(TrackPlans, TheDiskCoversTheRangeOfFormsMetersTemposAndKits) {
         forms.insert(s.form);
         meters.insert(s.meter);
         kits.insert(s.kit);
-        swung += s.swing;
+        swung += s.swing > 0;
         keyChanges += s.keyChange != 0;
         lowest = std::min(lowest, s.tempo);
         highest = std::max(highest, s.tempo);
@@ -94,7 +94,7 @@ TEST(TrackPlans, TheDiskCoversTheRangeOfFormsMetersTemposAndKits) {
     }
     EXPECT_EQ(forms.size(), 6u);
     EXPECT_EQ(meters.size(), 5u);  // 4/4, 3/4, 6/8 and the odd 5/4 and 7/8
-    EXPECT_EQ(kits.size(), 4u);
+    EXPECT_EQ(kits.size(), 5u);  // electronic, breakbeat, brushed, chip and none
     EXPECT_GE(swung, 2);
     EXPECT_GE(keyChanges, 2);
     EXPECT_LE(lowest, 80);

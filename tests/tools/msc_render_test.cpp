@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/pack_writer.h"
+#include "tests/temp_directory.h"
 #include "render/engine_state.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
@@ -55,11 +56,8 @@ uint32_t PixelAt(const unsigned char* rgb, int x, int y) {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-// Writes the sphere pack and a blank font into a directory of the test's own.
-fs::path WriteSpherePack() {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("msc-render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir);
+// Writes the sphere pack and a blank font into `dir`, a directory of the test's own.
+fs::path WriteSpherePack(const fs::path& dir) {
     std::string pack, error;
     EXPECT_TRUE(WritePack(*SphereEngine(), PackWriteOptions{}, pack, error)) << error;
     std::ofstream(dir / "data.msc", std::ios::binary) << pack;
@@ -70,7 +68,8 @@ fs::path WriteSpherePack() {
 }  // namespace
 
 TEST(MscRender, RendersASceneOfAPackToPng) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const fs::path png = dir / "scene3.png";
     fs::remove(png);
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render " +
@@ -87,7 +86,8 @@ TEST(MscRender, RendersASceneOfAPackToPng) {
 }
 
 TEST(MscRender, FramesModePrintsFiguresAndBadArgumentsFail) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const std::string bin = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render ";
     EXPECT_EQ(std::system((bin + (dir / "data.msc").string() + " --scene 3 --frames 3 > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + (dir / "data.msc").string() + " --scene 99 -o x.png 2> /dev/null").c_str()), 0);
@@ -95,7 +95,8 @@ TEST(MscRender, FramesModePrintsFiguresAndBadArgumentsFail) {
 }
 
 TEST(MscRender, TextureSlotRendersItsScene) {
-    const fs::path dir = WriteSpherePack();
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
     const fs::path png = dir / "slot6.png";
     fs::remove(png);
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc texture " +
@@ -112,4 +113,38 @@ TEST(MscRender, TextureSlotRendersItsScene) {
     EXPECT_EQ(rgb(1, 1), 0x787878u);   // the clear colour around the sphere
     EXPECT_NE(rgb(32, 32), 0x787878u);  // the sphere in the middle
     stbi_image_free(rgba);
+}
+
+// The extent of what is not the grey clear colour: width and height in pixels.
+std::pair<int, int> DrawnExtent(const unsigned char* rgb, int w, int h) {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = rgb + (size_t(y) * w + x) * 3;
+            if (p[0] == 0x78 && p[1] == 0x78 && p[2] == 0x78) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return {right - left + 1, bottom - top + 1};
+}
+
+TEST(MscRender, AWidePictureKeepsTheSphereRound) {
+    const TempDirectory scratch("msc-render");
+    const fs::path dir = WriteSpherePack(scratch.path);
+    for (const char* size : {"640x480", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const fs::path png = dir / (std::string(size) + ".png");
+        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + BIN_DIR + "/msc render " +
+                                    (dir / "data.msc").string() + " --scene 3 --time 1000 --size " + size + " -o " +
+                                    png.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        int w = 0, h = 0, n = 0;
+        unsigned char* rgb = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(rgb, nullptr);
+        EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size);
+        const auto [width, height] = DrawnExtent(rgb, w, h);
+        std::printf("%s: the sphere is %d x %d pixels\n", size, width, height);
+        EXPECT_GT(height, h / 4);
+        EXPECT_NEAR(width, height, 2);
+        stbi_image_free(rgb);
+    }
 }

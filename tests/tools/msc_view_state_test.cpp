@@ -66,14 +66,42 @@ TEST(MscViewState, TextIsDrawnWithThePackFont) {
     font.bytes[5 + 32 * 5] = font.bytes[5 + 32 * 5 + 1] = 0xFF;
     const TextImage image = DrawTextLines(font, {"1 ", "a1"});
     ASSERT_EQ(image.width, 2 * 16 + 8);
-    ASSERT_EQ(image.height, 2 * 16 + 8);
+    ASSERT_EQ(image.height, 2 * 16 + 2 + 8) << "two lines 2 pixels apart in a margin of 4";
     auto at = [&](int x, int y) { return image.pixels[size_t(y) * image.width + x]; };
     EXPECT_EQ(at(4, 4), 0xFFFFFFFFu) << "the first glyph's top row";
     EXPECT_EQ(at(4, 5), 0xA0000000u) << "the box under it";
     EXPECT_EQ(at(20, 4), 0xA0000000u) << "a space draws nothing";
-    EXPECT_EQ(at(20, 20), 0xFFFFFFFFu) << "the second line";
+    EXPECT_EQ(at(20, 22), 0xFFFFFFFFu) << "the second line";
+    EXPECT_EQ(at(20, 20), 0xA0000000u) << "the gap between the lines";
     EXPECT_EQ(at(4, 20), 0xA0000000u) << "lower case \"a\" is glyph A, empty in this font";
     EXPECT_EQ(FirstLine("pack.msc: line 3: bad\nmore"), "pack.msc: line 3: bad");
 }
 
+TEST(MscViewState, BannerLinesAreCutAtSpacesToTheWindowWidth) {
+    EXPECT_EQ(WrapLines({"p.msc:58:11: error: LGradient takes 6 numbers", "short"}, 20),
+              (std::vector<std::string>{"p.msc:58:11: error:", "LGradient takes 6", "numbers", "short"}));
+    EXPECT_EQ(WrapLines({"abcdefghijklmnopqrst"}, 8), (std::vector<std::string>{"abcdefgh", "ijklmnop", "qrst"}));
+}
+
 }  // namespace
+
+TEST(MscViewState, TheTextureViewOpensOnASlotTheSceneUses) {
+    auto textures = std::make_unique<TextureState>();
+    auto scenes = std::make_unique<SceneTable>();
+    auto materials = std::make_unique<MaterialTable>();
+    for (int t : {2, 5, 9}) {
+        textures->slots[t].size = 32;
+        textures->slots[t].programLength = 2;
+        textures->slots[t].pixels.assign(32 * 32 * 4, 0);
+    }
+    scenes->sceneCount = 2;
+    scenes->objectCount[1] = 2;
+    scenes->Object(1, 0).texture = 7;  // not built
+    scenes->Object(1, 1).texture = 0;
+    scenes->Object(1, 1).material = 3;
+    materials->materials[3].stage1Blend = 3;
+    materials->materials[3].stage1Texture = 9;
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 1, 2), 9) << "slot 2 is not used; 9 is, by a material";
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 1, 7), 7) << "the scene's own slot stays";
+    EXPECT_EQ(SlotForScene(*scenes, *materials, *textures, 0, 5), 5) << "a scene without objects changes nothing";
+}

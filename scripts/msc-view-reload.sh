@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Times msc view's reloads as an author meets them: a copy of the shipped pack
+# open in msc view (scene 16, paused) under Xvfb; each trial saves a change by
+# rename, as editors do, and waits until msc view says that the new picture is
+# on screen; a screenshot then confirms the change. Prints, per trial and as a
+# median, the time from the save to the new picture (the poll included) for a
+# material colour change (material 23, the cubes) and for a one-slot program
+# change (slot 33, their texture), with msc view's own figures. Run it on a
+# quiet machine: under load every figure grows.
+#   bash scripts/msc-view-reload.sh [BUILD_DIR] [TRIALS]
+set -uo pipefail
+build=$(cd "${1:-build}" && pwd)
+trials=${2:-5}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" "$trials"
+fi
+bin=$build/bin
+work=$(mktemp -d)
+pid=0
+trap '[ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+cp "$bin/data.msc" "$bin/micra.wbmp" "$work/" || exit 1
+
+# edit KIND N: writes beside the pack (data.msc.tmp) the pack with material 23's diffuse
+# red (KIND material) or slot 33's first stage's first number (KIND program) set to N;
+# the trial saves it by rename.
+edit() {
+  python3 - "$work/data.msc" "$1" "$2" <<'EOF'
+import sys
+path, kind, value = sys.argv[1], sys.argv[2], sys.argv[3]
+data = open(path, 'rb').read()
+head, sep, tail = data.partition(b'track_')
+lines = head.split(b'\n')
+if kind == 'material':
+    first = lines.index(b'section:materials_') + 1
+    fields = lines[first + 23].split(b',')
+    fields[0] = value.encode()
+    lines[first + 23] = b','.join(fields)
+else:
+    entry = [i for i, l in enumerate(lines) if l.endswith(b'texture generation log')][33]
+    stage = entry + 4
+    name, rest = lines[stage].split(b'(', 1)
+    numbers = rest.split(b',')
+    numbers[0] = value.encode()
+    lines[stage] = name + b'(' + b','.join(numbers)
+open(path + '.tmp', 'wb').write(b'\n'.join(lines) + sep + tail)
+EOF
+}
+now() { date +%s.%N; }
+shot() { import -window "$wid" "$work/$1.rgb" 2>/dev/null; }
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/msc" view "$work/data.msc" --scene 16 --time 6000 --paused \
+  --size 640x480 2> "$work/err.txt" &
+pid=$!
+wid=""
+for _ in $(seq 1 600); do
+  wid=$(xdotool search --name 'msc view' 2>/dev/null | head -1)
+  [ -n "$wid" ] && xdotool getwindowname "$wid" 2>/dev/null | grep -q '^scene' && break
+  kill -0 $pid 2>/dev/null || { cat "$work/err.txt"; exit 1; }
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "no msc view window"; exit 1; }
+sleep 2
+
+# trial KIND VALUE: seconds from the save until msc view says the new picture
+# is on screen (it says so after presenting the first frame of the reload),
+# then a screenshot confirms that the picture changed.
+trial() {
+  shot before
+  local reloads start t
+  reloads=$(grep -c 'picture shown' "$work/err.txt")
+  edit "$1" "$2"
+  start=$(now)
+  mv "$work/data.msc.tmp" "$work/data.msc"
+  for _ in $(seq 1 3000); do
+    if [ "$(grep -c 'picture shown' "$work/err.txt")" -gt "$reloads" ]; then
+      t=$(awk -v a="$(now)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')
+      shot after
+      cmp -s "$work/before.rgb" "$work/after.rgb" && { echo "unchanged picture"; return; }
+      echo "$t $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
+      return
+    fi
+    sleep 0.005
+  done
+  echo "timeout"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+for kind in material program; do
+  : > "$work/$kind.txt"
+  for i in $(seq 1 "$trials"); do
+    value=$((i % 2 == 1 ? 20 : 200))
+    line=$(trial "$kind" "$value")
+    echo "$kind change $i: save to picture ${line%% *} s; msc view: ${line#* }"
+    echo "${line%% *}" >> "$work/$kind.txt"
+    sleep 0.5
+  done
+  echo "$kind change: median $(median < "$work/$kind.txt") s over $trials trials"
+done

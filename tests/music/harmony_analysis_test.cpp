@@ -1,0 +1,111 @@
+// The harmony and sound measures: key clarity, the chord loop, stereo side share and the
+// energy above 6 kHz, checked on inputs whose answers are known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "assets/music/audio_analysis.h"
+#include "assets/music/harmony_analysis.h"
+
+namespace {
+
+using music::Chroma;
+
+// Equal energy on the given pitch classes.
+Chroma Notes(std::initializer_list<int> pcs) {
+    Chroma c{};
+    for (int pc : pcs) c[pc % 12] += 1.0;
+    return c;
+}
+
+TEST(KeyClarity, AScaleIsClearAndTheChromaticScaleIsNot) {
+    struct Case {
+        Chroma chroma;
+        int key;  // -1: any
+        double lowest, highest;
+    };
+    const Case cases[] = {
+        {Notes({0, 0, 0, 4, 4, 7, 7, 2, 5, 9, 11}), 0, 0.8, 1.0},        // C major, tonic triad weighted
+        {Notes({9, 9, 9, 0, 0, 4, 4, 2, 5, 7, 11}), 12 + 9, 0.8, 1.0},   // A minor
+        {Notes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, -1.0, 0.05}, // no key at all
+    };
+    for (const Case& c : cases) {
+        music::KeyWindows k = music::KeysPerWindow({c.chroma, c.chroma}, 2);
+        ASSERT_EQ(k.clarity.size(), 1u);
+        if (c.key >= 0) EXPECT_EQ(k.key[0], c.key);
+        EXPECT_GE(k.clarity[0], c.lowest);
+        EXPECT_LE(k.clarity[0], c.highest);
+    }
+}
+
+TEST(KeyClarity, SilentWindowsHaveNoKeyAndOutsideNotesAreCounted) {
+    std::vector<Chroma> frames(4, Chroma{});
+    frames.push_back(Notes({0, 4, 7, 0, 4, 7, 1}));  // a C major triad with a C sharp
+    music::KeyWindows k = music::KeysPerWindow(frames, 1);
+    ASSERT_EQ(k.clarity.size(), 1u);
+    EXPECT_NEAR(k.outsideShare[0], 1.0 / 7.0, 1e-9);
+}
+
+// Chords of `seconds` each at two frames a second, the progression looped `times` times.
+std::vector<Chroma> Looped(const std::vector<Chroma>& chords, int framesPerChord, int times) {
+    std::vector<Chroma> out;
+    for (int t = 0; t < times; ++t)
+        for (const Chroma& c : chords)
+            for (int f = 0; f < framesPerChord; ++f) out.push_back(c);
+    return out;
+}
+
+TEST(ChordLoop, ALoopIsFoundAndABlockOfOtherChordsBreaksIt) {
+    const std::vector<Chroma> a = {Notes({0, 4, 7}), Notes({9, 0, 4}), Notes({5, 9, 0}), Notes({7, 11, 2})};
+    const std::vector<Chroma> b = {Notes({2, 6, 9}), Notes({4, 8, 11}), Notes({1, 4, 8}), Notes({3, 6, 10})};
+    std::vector<Chroma> loop = Looped(a, 4, 12);  // 2 s chords, an 8 s loop
+    music::ChordLoop l = music::FindChordLoop(loop, 0.5);
+    EXPECT_NEAR(l.seconds, 8.0, 1e-9);
+    EXPECT_GT(l.repeatShare, 0.99);
+
+    std::vector<Chroma> blocks = Looped(a, 4, 6), middle = Looped(b, 4, 6);
+    blocks.insert(blocks.end(), middle.begin(), middle.end());
+    music::ChordLoop l2 = music::FindChordLoop(blocks, 0.5);
+    EXPECT_NEAR(l2.seconds, 8.0, 1e-9);
+    EXPECT_LT(l2.repeatShare, 0.99);
+    EXPECT_GT(l2.repeatShare, 0.8);
+}
+
+std::vector<float> Stereo(int seconds, const std::function<void(int i, float& l, float& r)>& fill) {
+    std::vector<float> s(2 * 44100 * seconds);
+    for (int i = 0; i < 44100 * seconds; ++i) fill(i, s[2 * i], s[2 * i + 1]);
+    return s;
+}
+
+TEST(SoundMeasures, SideShareAndEnergyAboveSixKilohertz) {
+    struct Case {
+        const char* name;
+        std::function<void(int, float&, float&)> fill;
+        double side, high, tolerance;
+    };
+    uint32_t state = 1;
+    auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) / 8388608.0 - 1.0) * 0.3f;
+    };
+    const Case cases[] = {
+        {"low tone, mono", [](int i, float& l, float& r) { l = r = 0.3f * std::sin(2 * M_PI * 440.0 * i / 44100); },
+         0.0, 0.0, 1e-3},
+        {"high tone, opposite sides", [](int i, float& l, float& r) { l = 0.3f * std::sin(2 * M_PI * 9000.0 * i / 44100), r = -l; },
+         1.0, -1.0, 1e-3},
+        {"high tone, one side", [](int i, float& l, float& r) { l = 0.3f * std::sin(2 * M_PI * 9000.0 * i / 44100), r = 0; },
+         0.5, 1.0, 1e-3},
+        {"white noise, both sides alike", [&](int, float& l, float& r) { l = r = noise(); }, 0.0, 16.05 / 22.05, 0.03},
+        {"unrelated sides", [&](int, float& l, float& r) { l = noise(), r = noise(); }, 0.5, -1.0, 0.03},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music::AudioFeatures f = music::AnalyseAudio(Stereo(6, c.fill), 44100);
+        EXPECT_NEAR(f.sideShare, c.side, c.tolerance);
+        if (c.high >= 0.0) EXPECT_NEAR(f.highShare, c.high, c.tolerance);
+    }
+}
+
+}  // namespace

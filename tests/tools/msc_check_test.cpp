@@ -1,0 +1,203 @@
+// msc check on malformed pack lines: each mistake is reported with its exact
+// line, column, text and what the reader makes of it; errors decide the exit
+// code, warnings only with --strict.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "content/pack_writer.h"
+#include "render/engine_state.h"
+#include "tests/temp_directory.h"
+#include "texture/catalogue.h"
+#include "texture/interpreter.h"
+#include "tools/msc_check.h"
+
+namespace {
+
+void SetStage(Texture& t, int index, const char* name, std::initializer_list<int> params, const char* text = "") {
+    TextureCommand& c = t.program[index];
+    c.command = FindCommandByName(name);
+    int i = 0;
+    for (int p : params) c.params[i++] = p;
+    std::snprintf(c.text, sizeof c.text, "%s", text);
+}
+
+// Scene 0: two spheres; material 1 modulates texture 2 on stage 1; slot 1 has
+// four stages and slot 2 one.
+std::string FixturePack() {
+    auto e = std::make_unique<EngineState>();
+    InitTextureSlots(e->textures);
+    e->scenes.sceneCount = 1;
+    e->scenes.objectCount[0] = 2;
+    for (int k = 0; k < 2; ++k) {
+        SceneObject& o = e->scenes.Object(0, k);
+        o.kind = Sphere;
+        o.rows = o.columns = 8;
+        o.material = 1;
+        o.texture = 1;
+    }
+    Material& m = e->materials.materials[1];
+    m.stage1Blend = 3;
+    m.stage1Texture = 2;
+    std::snprintf(m.materialName, sizeof m.materialName, "rock");
+    Texture& t = e->textures.slots[1];
+    t.size = 64;
+    t.programLength = 5;
+    SetStage(t, 1, "LGradient", {6, 4, 26, 190, 70, 80});
+    SetStage(t, 2, "Plasm", {64, 0, 32, 60});
+    SetStage(t, 3, "Blur", {1, 10});
+    SetStage(t, 4, "DrwTxt", {10, 20, 14}, "HI");
+    Texture& u = e->textures.slots[2];
+    u.size = 32;
+    u.programLength = 2;
+    SetStage(u, 1, "Mozaic", {7});
+    std::string pack, error;
+    EXPECT_TRUE(WritePack(*e, PackWriteOptions{}, pack, error)) << error;
+    return pack;
+}
+
+int LineOf(const std::string& text, size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// "@" in `pattern` stands for the line of the changed text, "@+1" for the line after it, "@+2" for the next.
+std::string Expand(std::string pattern, int line) {
+    for (int ahead : {2, 1})
+        for (size_t at; (at = pattern.find("@+" + std::to_string(ahead))) != std::string::npos;)
+            pattern.replace(at, 3, std::to_string(line + ahead));
+    for (size_t at; (at = pattern.find('@')) != std::string::npos;) pattern.replace(at, 1, std::to_string(line));
+    return pattern;
+}
+
+struct Case {
+    const char* from;  // text of the fixture pack, found at the start of a line
+    const char* to;
+    const char* expected;  // one of the findings, after "p.msc:"
+};
+
+const Case kCases[] = {
+    {"LGradient(6,4,26,190,70,80);", "LGradient(30,200,40);",
+     "@:11: error: LGradient takes 6 numbers, the line has 3: the reader takes the missing ones from line @+1: "
+     "\"LGradient(30,200,40);\""},
+    {"Blur(1,10);", "Blur(1,10,3);",
+     "@:11: error: Blur takes 2 numbers, the line has 3: the reader skips the rest: "
+     "\"Blur(1,10,3);\""},
+    {"Blur(1,10);", "Blur(1,10;", "@:10: error: missing \")\": \"Blur(1,10;\""},
+    {"Blur(1,10);", "Blur(1,10)",
+     "@:11: error: missing \";\": the reader reads on after the \";\" on line @+1 and "
+     "takes what follows it for the next stage: \"Blur(1,10)\""},
+    {"Blur(1,10);", "Blur 1,10);",
+     "@:1: error: \"(\" must follow \"Blur\" directly: the reader takes the line for an "
+     "unknown command: \"Blur 1,10);\""},
+    {"Blur(1,10);", "Blur(2x0,10);", "@:6: error: not a number: the reader reads 2: \"2x0\""},
+    {"Blur(1,10);", "Blur(1,,10);", "@:8: error: an empty value reads as 0"},
+    {"Blur(1,10);", "Blur(1,10); ",
+     "@:12: error: text after \";\": the reader begins the next stage one character "
+     "after the \";\": \"Blur(1,10); \""},
+    {"LGradient(", "LGradent(",
+     "@:1: error: unknown command \"LGradent\" (did you mean LGradient?): the stage repeats "
+     "the previous image: \"LGradent(6,4,26,190,70,80);\""},
+    {"Blur(1,10);", " Blur(1,10);",
+     "@:1: error: a stage line must begin at the start of its line: the reader takes it "
+     "for an unknown command: \" Blur(1,10);\""},
+    {"Blur(1,10);", "",
+     "@:1: error: an empty line among the stages: the reader takes it for a stage that repeats the "
+     "previous image and reads on after the \";\" on line @+1"},
+    {"DrwTxt(10,20,14,HI);", "DrwTxt(10,20,HI);",
+     "@:8: error: DrwTxt takes 3 numbers and then its text: the reader "
+     "takes the text from line @+2: \"DrwTxt(10,20,HI);\""},
+    {"Blur(1,10);", "Blur(300,10);", "@:6: warning: Blur's \"blur\" is outside 0..255: the command gets 255: \"300\""},
+    {"Mozaic(7);", "Mixer(1,2,128,128,9);", "@:19: warning: Mixer's \"type (0-5)\" is outside 0..5: \"9\""},
+    {"tsize=64;", "tsize=300;",
+     "@:7: warning: size 300 is not one of 32, 64, 128, 256, 512, 1024: the texture is "
+     "built at 300 x 300: \"300\""},
+    {"tsize=64;", "tsize=6x4;", "@:7: error: the size is not a number: the reader reads 6: \"6x4\""},
+    {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,mname=rock;",
+     "@:1: error: material 1 has 15 numbers where 16 are read: the reader reads on to line @+1 for them and takes the "
+     "name from line @+1: \"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,mname=rock;\""},
+    {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,340,0,0,mname=rock;",
+     "@:27: error: material 1 stage 1 texture 340 is outside 0..249: the 8-bit field makes it slot 84: \"340\""},
+    {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,7,0,0,mname=rock;",
+     "@:27: warning: material 1 stage 1 texture 7 has no program: \"7\""},
+    {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;",
+     "@:33: error: material 1 has 17 numbers where 16 are read: the reader ignores the rest: "
+     "\"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;\""},
+    {"1,1,\n", "1,1,1,\n",
+     "@:1: error: scene 0 field line 3 (material) holds 3 values for 2 objects: the reader takes "
+     "the extra ones for the next line's, and every field after it shifts: \"1,1,1,\""},
+};
+
+struct Checked {
+    std::vector<CheckFinding> findings;
+    std::string error;
+};
+
+Checked Check(const std::string& pack) {
+    TempDirectory dir("msc-check");
+    std::ofstream(dir.path / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
+    Checked c;
+    EXPECT_TRUE(
+        CheckPackBytes((dir.path / "p.msc").string(), pack, (dir.path / "micra.wbmp").string(), c.findings, c.error))
+        << c.error;
+    return c;
+}
+
+TEST(MscCheck, TheFixturePackHasNoFindings) {
+    const Checked c = Check(FixturePack());
+    for (const CheckFinding& f : c.findings) ADD_FAILURE() << FormatFinding("p.msc", f);
+}
+
+TEST(MscCheck, EachMalformedLineIsReportedWhereItStands) {
+    const std::string pack = FixturePack();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.to);
+        const size_t at = pack.find(std::string("\n") + c.from);
+        ASSERT_NE(at, std::string::npos);
+        std::string changed = pack;
+        changed.replace(at + 1, std::strlen(c.from), c.to);
+        const Checked checked = Check(changed);
+        std::vector<std::string> lines;
+        for (const CheckFinding& f : checked.findings) lines.push_back(FormatFinding("p.msc", f));
+        EXPECT_THAT(lines, testing::Contains("p.msc:" + Expand(c.expected, LineOf(pack, at + 1))));
+    }
+}
+
+TEST(MscCheck, CrlfLineEndingsAreOneFindingAndTheRestIsCheckedAsLf) {
+    std::string pack = FixturePack();
+    const size_t track = pack.find("track_");
+    std::string crlf;
+    for (size_t i = 0; i < pack.size(); ++i)
+        crlf += i < track && pack[i] == '\n' ? std::string("\r\n") : std::string(1, pack[i]);
+    const size_t blur = crlf.find("Blur(1,10);");
+    crlf.replace(blur, 11, "Blur(1,10,3);");
+    const Checked c = Check(crlf);
+    ASSERT_EQ(c.findings.size(), 2u);
+    EXPECT_EQ(FormatFinding("p.msc", c.findings[0]).substr(0, 52),
+              "p.msc:1:22: error: the pack uses CRLF line endings (");
+    EXPECT_NE(c.findings[1].message.find("Blur takes 2 numbers, the line has 3"), std::string::npos);
+}
+
+TEST(MscCheck, ExitCodeCountsErrorsAndWithStrictWarnings) {
+    TempDirectory dir("msc-check-exit");
+    std::ofstream(dir.path / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
+    std::string pack = FixturePack();
+    pack.replace(pack.find("Blur(1,10);"), 11, "Blur(300,10);");
+    std::ofstream(dir.path / "warn.msc", std::ios::binary) << pack;
+    pack.replace(pack.find("Blur(300,10);"), 13, "Blur(300);");
+    std::ofstream(dir.path / "error.msc", std::ios::binary) << pack;
+    auto run = [&](const std::string& args) {
+        const std::string command = "'" + std::string(BIN_DIR) + "/msc' check " + args + " >/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run((dir.path / "warn.msc").string()), 0);
+    EXPECT_EQ(run("--strict " + (dir.path / "warn.msc").string()), 1);
+    EXPECT_EQ(run((dir.path / "error.msc").string()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// What a reload of msc view builds again, on the shipped pack: a material
+// colour change builds only the slot that draws a scene, a one-slot program change that slot, a font
+// change the slots that draw text; and the kept and rebuilt images are those a
+// whole build gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/pack_loader.h"
+#include "texture/catalogue.h"
+#include "texture/interpreter.h"
+#include "tools/msc_pack.h"
+#include "tools/msc_reload.h"
+
+namespace {
+
+const std::string kPack = std::string(BIN_DIR) + "/data.msc";
+
+std::string ShippedBytes() {
+    std::string bytes, error;
+    std::vector<PackProblem> problems;
+    EXPECT_TRUE(ReadPackFile(kPack, bytes, problems, error)) << error;
+    return bytes;
+}
+
+// The shipped slot "glassview" draws scene 16 ("RenderScene").
+int GlassViewSlot() {
+    static int found = -2;
+    if (found != -2) return found;
+    const std::string bytes = ShippedBytes();
+    const size_t at = bytes.find("tname=glassview;");
+    int slot = -1;
+    const size_t entries = bytes.find("section:texturedata_");
+    for (size_t p = bytes.find("texture generation log", entries); p < at;
+         p = bytes.find("texture generation log", p + 1))
+        ++slot;
+    return found = slot;
+}
+
+// The pack read without a device; with `build`, every slot built as at start-up.
+std::unique_ptr<ToolPack> Open(const std::string& bytes, bool build) {
+    auto pack = std::make_unique<ToolPack>();
+    std::string error;
+    EXPECT_TRUE(OpenPackBytesForTool(kPack, bytes, "", *pack, error)) << error;
+    if (build) BuildPackTextures(*pack->engine, PackLoadHooks{});
+    return pack;
+}
+
+TextureReloadPlan PlanBetween(const ToolPack& shown, const ToolPack& next) {
+    return PlanTextureReload(shown.engine->textures, shown.text, next.engine->textures, next.text);
+}
+
+// `bytes` with the first occurrence of `from` after `after` replaced by `to`.
+std::string Edited(std::string bytes, const std::string& after, const std::string& from, const std::string& to) {
+    const size_t at = bytes.find(from, bytes.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    return bytes.replace(at, from.size(), to);
+}
+
+TEST(MscReload, AMaterialChangeBuildsOnlyTheSlotThatDrawsAScene) {
+    const std::string bytes = ShippedBytes();
+    const auto shown = Open(bytes, true);
+    const std::string changed = Edited(bytes, "section:materials_", "\n64,64,64,", "\n32,64,64,");
+    const auto next = Open(changed, false);
+    const TextureReloadPlan plan = PlanBetween(*shown, *next);
+    EXPECT_EQ(plan.Rebuilt(), 1);
+    EXPECT_TRUE(plan.rebuild[GlassViewSlot()]) << "the slot that draws scene 16, whose materials changed";
+}
+
+TEST(MscReload, AOneSlotProgramChangeBuildsThatSlotAndTheImagesMatchAWholeBuild) {
+    const std::string bytes = ShippedBytes();
+    const auto shown = Open(bytes, true);
+    const std::string changed = Edited(bytes, "tname=signalgrid;", "Mozaic(7);", "Mozaic(9);");
+    const auto next = Open(changed, false);
+    const TextureReloadPlan plan = PlanBetween(*shown, *next);
+    ASSERT_EQ(plan.Rebuilt(), 2);
+    EXPECT_TRUE(plan.rebuild[1]) << "signalgrid is slot 1";
+    EXPECT_TRUE(plan.rebuild[GlassViewSlot()]) << "it draws the slots before it";
+    BuildPlannedTextures(shown->engine->textures, next->engine->textures, plan, {});
+    const auto whole = Open(changed, true);
+    for (int t = 0; t < kPackTextures; ++t)
+        EXPECT_EQ(next->engine->textures.slots[t].pixels, whole->engine->textures.slots[t].pixels) << "slot " << t;
+}
+
+TEST(MscReload, AFontChangeBuildsTheSlotsThatDrawText) {
+    const std::string bytes = ShippedBytes();
+    const auto shown = Open(bytes, true);
+    const auto next = Open(bytes, false);
+    next->engine->textures.font.bytes[100] ^= 0xFF;
+    const TextureReloadPlan plan = PlanBetween(*shown, *next);
+    EXPECT_GT(plan.Rebuilt(), 1);
+    const int drwTxt = FindCommandByName("DrwTxt");
+    for (int t = 0; t < kPackTextures; ++t) {
+        const Texture& slot = next->engine->textures.slots[t];
+        bool draws = false;
+        for (int i = 1; i < slot.programLength; ++i) draws = draws || slot.program[i].command == drwTxt;
+        if (t != GlassViewSlot()) EXPECT_EQ(plan.rebuild[t], draws) << "slot " << t;
+    }
+}
+
+}  // namespace

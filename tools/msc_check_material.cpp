@@ -1,0 +1,194 @@
+// The material lines and the geometry block's field lines of a pack: the count
+// of values on each line, numbers that are no numbers, 8-bit fields that keep
+// only their low bits, and texture references.
+#include <algorithm>
+
+#include "content/pack_content.h"
+#include "content/pack_text.h"
+#include "texture/program_text.h"
+#include "tools/msc_findings.h"
+
+namespace {
+
+constexpr int kMaterialNumbers = 16;
+
+struct Value {
+    size_t at;
+    std::string_view text;
+    int number;
+};
+
+// The comma-terminated values of `line`, which begins at offset `start` of the text.
+std::vector<Value> LineValues(std::string_view line, size_t start) {
+    std::vector<Value> values;
+    size_t from = 0;
+    for (size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', from)) {
+        const std::string_view token = line.substr(from, comma - from);
+        values.push_back({start + from, token, ReadNumber(token, 0)});
+        from = comma + 1;
+    }
+    return values;
+}
+
+bool CheckNumbers(std::string_view text, const std::vector<Value>& values, std::vector<CheckFinding>& out) {
+    bool plain = true;
+    for (const Value& v : values) {
+        if (IsPlainNumber(v.text)) continue;
+        plain = false;
+        out.push_back(FindingAt(
+            text, v.at, Severity::Error,
+            v.text.empty() ? "an empty value reads as 0" : "not a number: the reader reads " + std::to_string(v.number),
+            std::string(v.text)));
+    }
+    return plain;
+}
+
+// An 8-bit field keeps the low bits of what is written.
+bool CheckByte(std::string_view text, const Value& v, const std::string& what, std::vector<CheckFinding>& out) {
+    if (v.number >= 0 && v.number <= 255) return true;
+    out.push_back(FindingAt(text, v.at, Severity::Error,
+                            what + " " + std::to_string(v.number) + " is outside 0..255: the 8-bit field makes it " +
+                                std::to_string(v.number & 255),
+                            std::string(v.text)));
+    return false;
+}
+
+// A texture slot named by a material or an object. `used`: the reference is drawn with.
+void CheckTextureSlot(std::string_view text, const Value& v, const std::string& what, bool used,
+                      const PackContent& content, std::vector<CheckFinding>& out) {
+    if (v.number < 0 || v.number > 255) {
+        out.push_back(FindingAt(text, v.at, Severity::Error,
+                                what + " " + std::to_string(v.number) +
+                                    " is outside 0..249: the 8-bit field makes it "
+                                    "slot " +
+                                    std::to_string(v.number & 255),
+                                std::string(v.text)));
+    } else if (v.number >= kPackTextures) {
+        if (used)
+            out.push_back(
+                FindingAt(text, v.at, Severity::Warning,
+                          what + " " + std::to_string(v.number) + " is outside the slots 0..249 a pack builds",
+                          std::string(v.text)));
+    } else if (used && !content.hasProgram[v.number]) {
+        out.push_back(FindingAt(text, v.at, Severity::Warning,
+                                what + " " + std::to_string(v.number) + " has no program", std::string(v.text)));
+    }
+}
+
+void CheckMaterialLine(std::string_view text, size_t start, std::string_view line, int m, const PackContent& content,
+                       std::vector<CheckFinding>& out) {
+    const std::string material = "material " + std::to_string(m);
+    const size_t name = line.find("mname=");
+    const std::vector<Value> values = LineValues(line.substr(0, name), start);
+    const int count = static_cast<int>(values.size());
+    if (name == std::string_view::npos) {
+        const size_t next = FindFrom(text, start + line.size(), "mname=");
+        out.push_back(FindingAt(text, start + line.size(), Severity::Error,
+                                material + ": no \"mname=NAME;\" on the line: " +
+                                    (next == kNotFound ? std::string("the name stays as it was")
+                                                       : "the reader takes the name from line " +
+                                                             std::to_string(LineNumberAt(text, next)))));
+    } else if (line.find(';', name) == std::string_view::npos) {
+        out.push_back(FindingAt(text, start + line.size(), Severity::Error,
+                                material +
+                                    ": the name has no \";\": the reader takes the name up to the \";\" on line " +
+                                    std::to_string(LineNumberAt(text, FindFrom(text, start + name, ";")))));
+    }
+    if (count < kMaterialNumbers) {
+        size_t pos = start;
+        for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
+        const size_t nameAt = FindFrom(text, pos, "mname=");
+        out.push_back(FindingAt(text, start, Severity::Error,
+                                material + " has " + std::to_string(count) +
+                                    " numbers where 16 are read: the reader "
+                                    "reads on to line " +
+                                    std::to_string(LineNumberAt(text, pos == 0 ? 0 : pos - 1)) +
+                                    " for them and takes the name from line " +
+                                    std::to_string(LineNumberAt(text, nameAt == kNotFound ? text.size() : nameAt)),
+                                std::string(line)));
+    } else if (count > kMaterialNumbers) {
+        out.push_back(FindingAt(text, values[kMaterialNumbers].at, Severity::Error,
+                                material + " has " + std::to_string(count) +
+                                    " numbers where 16 are read: the reader "
+                                    "ignores the rest",
+                                std::string(line)));
+    }
+    if (!CheckNumbers(text, values, out) || count < kMaterialNumbers) return;
+    const bool blend1 = CheckByte(text, values[12], material + " stage 1 blend", out);
+    const bool blend2 = CheckByte(text, values[14], material + " stage 2 blend", out);
+    for (int stage = 1; stage <= 2; ++stage) {
+        const Value& blend = values[stage == 1 ? 12 : 14];
+        if ((stage == 1 ? blend1 : blend2) && blend.number > 11)
+            out.push_back(FindingAt(text, blend.at, Severity::Warning,
+                                    material + " stage " + std::to_string(stage) + " blend " +
+                                        std::to_string(blend.number) + " is none of 0..11: the stage is left as it is",
+                                    std::string(blend.text)));
+        CheckTextureSlot(text, values[stage == 1 ? 13 : 15], material + " stage " + std::to_string(stage) + " texture",
+                         (blend.number & 255) != 0, content, out);
+    }
+    CheckTextureSlot(text, values[10], material + " displacement map", values[11].number != 0, content, out);
+}
+
+const char* const kFieldNames[24] = {
+    "",           "repeatU",    "repeatV",    "material",   "normalMode", "columns", "rows",          "size x",
+    "size x",     "size y",     "size y",     "size z",     "size z",     "texture", "kind",          "position x",
+    "position x", "position y", "position y", "position z", "position z", "blend",   "controlObject", "linkMode"};
+
+bool IsByteField(int line) {
+    return line <= 6 || line == 13 || line == 14 || line >= 21;
+}
+
+}  // namespace
+
+void CheckMaterialLines(std::string_view text, const PackLayout& layout, const PackContent& content,
+                        std::vector<CheckFinding>& out) {
+    if (layout.materials == kNotFound) return;
+    size_t pos = layout.materials;
+    for (int m = 0; m < kPackMaterials && pos < text.size() && out.size() < kMaxFindings; ++m) {
+        size_t lineStart = 0;
+        const std::string_view line = LineAround(text, pos, lineStart);
+        CheckMaterialLine(text, pos, line, m, content, out);
+        pos = lineStart + line.size() + 1;
+    }
+    const size_t extra = SkipSpace(text, pos);
+    if (layout.cameraMarker != kNotFound && extra < layout.cameraMarker)
+        out.push_back(FindingAt(text, extra, Severity::Warning,
+                                "the materials block holds more than 255 lines: this line and those after it up to "
+                                "\"section:rendersettings_\" are not read"));
+}
+
+void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out) {
+    for (size_t s = 0; s < content.fieldAt.size(); ++s) {
+        const int objects = content.scenes.objectCount[s];
+        if (objects == 0) continue;
+        for (int f = 1; f <= 23 && out.size() < kMaxFindings; ++f) {
+            const size_t at = content.fieldAt[s][f];
+            size_t lineStart = 0;
+            const std::string_view line = LineAround(text, at, lineStart);
+            // A line the reader enters in the middle follows a line already reported.
+            if (lineStart != at) return;
+            const std::vector<Value> values = LineValues(line, at);
+            const std::string where =
+                "scene " + std::to_string(s) + " field line " + std::to_string(f) + " (" + kFieldNames[f] + ")";
+            if (static_cast<int>(values.size()) != objects) {
+                out.push_back(FindingAt(
+                    text, at, Severity::Error,
+                    where + " holds " + std::to_string(values.size()) + " values for " + std::to_string(objects) +
+                        " objects: the reader " +
+                        (static_cast<int>(values.size()) < objects ? "takes the missing ones from the lines after it"
+                                                                   : "takes the extra ones for the next line's") +
+                        ", and every field after it shifts",
+                    std::string(line)));
+                return;
+            }
+            if (!CheckNumbers(text, values, out) || !IsByteField(f)) continue;
+            for (int k = 0; k < objects; ++k) {
+                const std::string what = where + " object " + std::to_string(k);
+                if (f == 13)
+                    CheckTextureSlot(text, values[k], what + " texture", false, content, out);
+                else
+                    CheckByte(text, values[k], what, out);
+            }
+        }
+    }
+}

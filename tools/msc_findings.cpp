@@ -1,0 +1,113 @@
+#include "tools/msc_findings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "content/pack_content.h"
+#include "content/pack_text.h"
+#include "texture/catalogue.h"
+
+std::string FormatFinding(const std::string& path, const CheckFinding& f) {
+    std::string s = path;
+    if (f.line > 0) s += ":" + std::to_string(f.line);
+    if (f.line > 0 && f.column > 0) s += ":" + std::to_string(f.column);
+    s += f.severity == Severity::Error ? ": error: " : ": warning: ";
+    s += f.message;
+    if (!f.text.empty()) s += ": \"" + f.text + "\"";
+    return s;
+}
+
+std::string_view LineAround(std::string_view text, size_t at, size_t& lineStart) {
+    at = std::min(at, text.size());
+    const size_t before = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    lineStart = before == std::string_view::npos ? 0 : before + 1;
+    size_t end = text.find('\n', lineStart);
+    if (end == std::string_view::npos) end = text.size();
+    return text.substr(lineStart, end - lineStart);
+}
+
+CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std::string message,
+                       std::string offending) {
+    size_t lineStart = 0;
+    LineAround(text, at, lineStart);
+    return CheckFinding{LineNumberAt(text, at), static_cast<int>(std::min(at, text.size()) - lineStart) + 1, severity,
+                        std::move(message), std::move(offending)};
+}
+
+PackLayout FindPackLayout(std::string_view text) {
+    PackLayout layout;
+    layout.textEnd = text.size();
+    const size_t key = FindFrom(text, 0, "fontname:");
+    const size_t open = key == kNotFound ? kNotFound : FindFrom(text, key + 9, "[");
+    const size_t close = open == kNotFound ? kNotFound : FindFrom(text, open + 1, "]");
+    if (close == kNotFound) return layout;
+    const size_t geometry = PastSectionMarker(text, close + 1, "section:geometry");
+    if (geometry == kNotFound) return layout;
+    layout.materials = PastSectionMarker(text, geometry, "section:materials");
+    if (layout.materials == kNotFound) return layout;
+    size_t pos = layout.materials;
+    for (int m = 0; m < kPackMaterials && pos < text.size(); ++m) {
+        const size_t lf = FindFrom(text, pos, "\n");
+        pos = lf == kNotFound ? text.size() : lf + 1;
+    }
+    layout.cameraMarker = FindFrom(text, pos, "section:rendersettings");
+    const size_t cameras = PastSectionMarker(text, pos, "section:rendersettings");
+    const size_t textures = cameras == kNotFound ? kNotFound : PastSectionMarker(text, cameras, "section:texturedata");
+    if (textures == kNotFound) return layout;
+    pos = textures;
+    for (int t = 0; t < kPackTextures && pos < text.size(); ++t) {
+        const size_t endLine = FindLineStarting(text, pos + 1, "end");
+        if (endLine == kNotFound) break;
+        layout.entries.push_back(pos);
+        pos = std::min(text.size(), endLine + 4);
+    }
+    const size_t track = FindFrom(text, pos, "track_");
+    if (track != kNotFound) layout.textEnd = track;
+    return layout;
+}
+
+bool IsPlainNumber(std::string_view token) {
+    auto space = [](char c) { return c == ' ' || c == '\t'; };
+    while (!token.empty() && space(token.front())) token.remove_prefix(1);
+    while (!token.empty() && space(token.back())) token.remove_suffix(1);
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+    return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+
+int EditDistance(std::string_view a, std::string_view b) {
+    std::vector<int> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const int same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                             std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const int next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = row[j];
+            row[j] = next;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string NearestCommandName(std::string_view word) {
+    if (word.empty() || word.size() > 40) return "";  // no command name is near a word that long
+    const auto& rows = CommandCatalogue();
+    std::string best;
+    int bestDistance = std::max(2, static_cast<int>(word.size()) / 3) + 1;
+    for (int k = 1; k < kCommandRows; ++k) {
+        if (IsHeaderRow(k)) continue;
+        const int d = EditDistance(word, rows[k].name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = rows[k].name;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What msc check finds in a pack, with where it stands: the line-by-line checks
+// of the text (texture stage lines, material lines, field lines) and the
+// findings of the reading itself, told apart as errors and warnings.
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PackContent;
+
+enum class Severity { Warning, Error };
+
+struct CheckFinding {
+    int line = 0;    // 1-based; 0 for the file as a whole
+    int column = 0;  // 1-based byte column; 0 when the line as a whole is meant
+    Severity severity = Severity::Error;
+    std::string message;
+    std::string text;  // the offending text as written; may be empty
+};
+
+// "PATH:LINE:COLUMN: error: MESSAGE: "TEXT"" (line and column left out when unknown).
+std::string FormatFinding(const std::string& path, const CheckFinding& finding);
+
+// The line checks stop after this many findings: a pack of garbage gives a
+// bounded list in bounded time.
+constexpr size_t kMaxFindings = 1000;
+
+// Where the reader finds each part of a pack's text (offsets; kNotFound when absent).
+struct PackLayout {
+    size_t materials = std::string_view::npos;     // the first material line
+    size_t cameraMarker = std::string_view::npos;  // "section:rendersettings"
+    std::vector<size_t> entries;                   // the first character of each texture entry read
+    size_t textEnd = 0;                            // where the timeline block begins (or the end)
+};
+PackLayout FindPackLayout(std::string_view text);
+
+// Finding at byte offset `at` of `text`.
+CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std::string message,
+                       std::string offending = "");
+// The line that holds `at`, without its line feed, and the offset where it begins.
+std::string_view LineAround(std::string_view text, size_t at, size_t& lineStart);
+
+// Texture entries: the header values and every stage line against the command catalogue.
+void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::vector<CheckFinding>& out);
+// The 255 material lines: field count, numbers, blend modes and texture references
+// (a stage whose texture slot has no program is a warning).
+void CheckMaterialLines(std::string_view text, const PackLayout& layout, const PackContent& content,
+                        std::vector<CheckFinding>& out);
+// The geometry block's field lines: one value per object, 8-bit fields in range.
+void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out);
+
+// One number as written between separators: true when it is an optional sign and
+// digits (white space around it allowed, as the reader skips it).
+bool IsPlainNumber(std::string_view token);
+// The catalogue name nearest to `word` (a few edits apart at most), or empty.
+std::string NearestCommandName(std::string_view word);

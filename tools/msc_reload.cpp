@@ -1,0 +1,129 @@
+#include "tools/msc_reload.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "texture/catalogue.h"
+#include "texture/interpreter.h"
+
+namespace {
+
+bool Uses(const Texture& slot, int command) {
+    for (int i = 1; i < slot.programLength && i < kProgramRecords; ++i)
+        if (slot.program[i].command == command) return true;
+    return false;
+}
+
+bool SameProgram(const Texture& a, const Texture& b) {
+    if (a.type != b.type || a.size != b.size || a.programLength != b.programLength ||
+        std::memcmp(a.name, b.name, sizeof a.name) != 0)
+        return false;
+    for (int i = 1; i < a.programLength && i < kProgramRecords; ++i)
+        if (std::memcmp(&a.program[i], &b.program[i], sizeof(TextureCommand)) != 0) return false;
+    return true;
+}
+
+bool DrawsScene(const Texture& slot) {
+    static const int renderScene = FindCommandByName("RenderScene");
+    return Uses(slot, renderScene);
+}
+
+// Makes slot `t` current without storing the outgoing slot back, as the pack build does.
+void Select(TextureState& state, int t) {
+    state.currentTexture = t;
+    state.textureSize = state.slots[t].size;
+    state.stageCount = state.slots[t].programLength;
+}
+
+// What the scenes drawn by "RenderScene" are read from: everything before the texture entries.
+std::string_view SceneText(std::string_view text) {
+    const size_t at = text.find("section:texturedata");
+    return text.substr(0, at);
+}
+
+}  // namespace
+
+int TextureReloadPlan::Rebuilt() const {
+    int n = 0;
+    for (bool b : rebuild) n += b;
+    return n;
+}
+
+TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view shownText, const TextureState& next,
+                                    std::string_view nextText) {
+    static const int drwTxt = FindCommandByName("DrwTxt");
+    const bool fontChanged = shown.font.loaded != next.font.loaded || shown.font.bytes != next.font.bytes;
+    const bool scenesChanged = SceneText(shownText) != SceneText(nextText);
+    TextureReloadPlan plan;
+    bool earlierRebuilt = false;
+    for (int t = 0; t < kPackTextures; ++t) {
+        const Texture& now = shown.slots[t];
+        const Texture& then = next.slots[t];
+        if (then.programLength <= 1) continue;
+        const bool imageMissing =
+            then.type == TextureNormal && now.pixels.size() != static_cast<size_t>(then.size) * then.size * 4;
+        bool rebuild = !SameProgram(now, then) || imageMissing || (fontChanged && Uses(then, drwTxt));
+        if (DrawsScene(then)) rebuild = rebuild || scenesChanged || earlierRebuilt;
+        plan.rebuild[t] = rebuild;
+        earlierRebuilt = earlierRebuilt || rebuild;
+    }
+    return plan;
+}
+
+SlotImages BuildPlannedOffDevice(TextureState& next, const TextureReloadPlan& plan,
+                                 const std::function<void(const std::string&)>& warning) {
+    SlotImages images;
+    next.fullBuild = 1;
+    for (int t = 0; t < kPackTextures; ++t) {
+        Texture& slot = next.slots[t];
+        if (!plan.rebuild[t] || slot.programLength <= 1 || DrawsScene(slot)) continue;
+        std::string error;
+        if (!BuildTextureSlot(next, t, error) && warning) warning(error);
+        images[t] = std::move(slot.pixels);
+        slot.pixels.clear();
+    }
+    return images;
+}
+
+void FillPlannedTextures(const TextureState& shown, SlotImages& built, TextureState& into,
+                         const TextureReloadPlan& plan, const std::function<void(const std::string&)>& warning) {
+    into.fullBuild = 1;
+    for (int t = 0; t < kPackTextures; ++t) {
+        Texture& slot = into.slots[t];
+        if (slot.programLength <= 1) continue;
+        std::string error;
+        if (plan.rebuild[t] && DrawsScene(slot)) {
+            if (!BuildTextureSlot(into, t, error) && warning) warning(error);
+            continue;
+        }
+        Select(into, t);
+        const std::vector<uint8_t>& image = plan.rebuild[t] ? built[t] : shown.slots[t].pixels;
+        if (slot.type == TextureNormal && image.size() == static_cast<size_t>(slot.size) * slot.size * 4)
+            UploadImage(into, image.data());
+    }
+}
+
+void BuildPlannedTextures(const TextureState& shown, TextureState& next, const TextureReloadPlan& plan,
+                          const std::function<void(const std::string&)>& warning) {
+    SlotImages built = BuildPlannedOffDevice(next, plan, warning);
+    FillPlannedTextures(shown, built, next, plan, warning);
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, int64_t{st.st_size}};
+}
+
+bool StampIsRacy(const FileStamp& stamp, int64_t nowNs) {
+    // File times advance in clock ticks of the kernel (a few milliseconds); a
+    // second apart is far beyond any tick.
+    return stamp.exists && nowNs - stamp.modified < 1000000000;
+}
+
+int64_t WallClockNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
