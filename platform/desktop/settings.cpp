@@ -80,12 +80,12 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
         error = "cannot write " + DirectoryOf(path) + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ok && fsync(fd) == 0;
-    const int saved = errno;
-    ok = close(fd) == 0 && ok;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    int failure = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) ok = false, failure = errno;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    error = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
+    if (ok) failure = errno;
+    error = "cannot write " + path + ": " + std::strerror(failure);
     unlink(temp.c_str());
     return false;
 }
