@@ -90,7 +90,7 @@ void BuildStarlightScene(EngineState& engine) {
 }
 
 void BuildRainScene(EngineState& engine) {
-    constexpr int kRust = 85, kRustMap = 86, kDrop = 87, kCloud = 88;
+    constexpr int kRust = 85, kRustMap = 86, kDrop = 87, kCloud = 88, kPuddle = 89, kCone = 101, kLampGlow = 102;
     SetTexture(engine, kRust, 128, "rust",
                {"Cells(150,200,120,200);", "Clouds(30,61,64);", "Mixer(1,2,180,200,0);", "AdjustColor(170,120,150);",
                 "ScaleColor(150,72,36);", "AddNoise(40);"});
@@ -99,42 +99,68 @@ void BuildRainScene(EngineState& engine) {
     SetTexture(engine, kRustMap, 32, "rustmap",
                {"Cells(120,255,255,100);", "Blur(1,0);", "ScaleColor(110,110,110);", "Box(0,0,255,16,0,0,0);",
                 "Box(0,0,16,255,0,0,0);"});
-    SetTexture(engine, kDrop, 64, "raindrop", {"Box(128,128,16,250,200,210,230);", "Blur(2,0);"});
+    // A thin streak, brightest at its lower end.
+    SetTexture(engine, kDrop, 64, "raindrop",
+               {"Box(128,128,70,255,255,255,255);", "Blur(2,0);", "LGradient(0,0,0,255,255,255);", "Mixer(2,3,64,1,3);"});
+    // Night clouds over the orange haze of a town.
     SetTexture(engine, kCloud, 256, "raincloud",
-               {"Clouds(90,5,128);", "ScaleColor(90,95,110);", "LGradient(70,75,85,20,22,28);", "Mixer(2,3,200,255,5);"});
+               {"Clouds(70,5,128);", "ScaleColor(50,60,90);", "LGradient(4,6,16,110,56,30);", "Mixer(2,3,160,255,0);"});
+    // What the wet ground mirrors: the lamp as a warm streak over a cold sky.
+    SetTexture(engine, kPuddle, 128, "puddle",
+               {"LGradient(0,0,4,4,6,14);", "Box(150,128,30,255,220,110,36);", "Blur(3,0);", "Clouds(40,33,64);",
+                "Mixer(3,4,255,16,0);"});
+    SetTexture(engine, kCone, 64, "lampcone", {"AddParticle(128,0,255,200,130,255,40);", "Blur(2,0);"});
+    SetTexture(engine, kLampGlow, 64, "lampglow",
+               {"AddParticle(128,128,255,190,110,128,30);", "AddParticle(128,128,255,255,230,40,80);"});
     SetMaterial(engine, 60, "rustblock",
-                {.diffuse = {0.9f, 0.7f, 0.55f}, .ambient = {0.15f, 0.12f, 0.1f}, .specular = {0.4f, 0.4f, 0.5f},
-                 .power = 10, .displacementMap = kRustMap, .displacementDepth = 1});
-    SetMaterial(engine, 61, "rain", {.ambient = {0.45f, 0.5f, 0.6f}});
-    SetMaterial(engine, 62, "flash", {.diffuse = {0.9f, 0.95f, 1}, .specular = {1, 1, 1}});
-    SetMaterial(engine, 63, "rainsun", {.diffuse = {0.45f, 0.45f, 0.5f}});
-    SetMaterial(engine, 64, "rainfog", {.ambient = {0.25f, 0.265625f, 0.3125f}});
+                {.diffuse = {0.95f, 0.62f, 0.45f}, .ambient = {0.1f, 0.1f, 0.12f}, .specular = {0.9f, 0.8f, 0.7f},
+                 .power = 14, .displacementMap = kRustMap, .displacementDepth = 1});
+    SetMaterial(engine, 61, "rain", {.ambient = {0.55f, 0.65f, 0.8f}});
+    SetMaterial(engine, 63, "rainsun", {.diffuse = {0.16f, 0.22f, 0.36f}});
+    SetMaterial(engine, 64, "rainfog", {.ambient = {0.09375f, 0.09375f, 0.140625f}});
     SetMaterial(engine, 75, "wetground",
-                {.diffuse = {0.3f, 0.25f, 0.22f}, .ambient = {0.08f, 0.07f, 0.07f}, .specular = {0.6f, 0.6f, 0.7f},
-                 .power = 40});
-    SetCamera(engine, 6, 24, 0, -40, 0, 0, -2600, -9000);
+                {.diffuse = {0.4f, 0.34f, 0.32f}, .ambient = {0.03f, 0.035f, 0.05f}, .specular = {1, 0.8f, 0.6f},
+                 .power = 30, .stage1Blend = 4, .stage1Texture = kPuddle});
+    SetMaterial(engine, 76, "streetlamp", {.diffuse = {0.9f, 0.5f, 0.2f}, .specular = {1, 0.7f, 0.35f}});
+    SetMaterial(engine, 77, "lampcone", {.ambient = {0.4f, 0.28f, 0.14f}});
+    SetMaterial(engine, 78, "lamppost", {.diffuse = {0.2f, 0.2f, 0.22f}, .ambient = {0.03f, 0.03f, 0.04f}});
+    SetMaterial(engine, 79, "lamprain", {.ambient = {0.9f, 0.65f, 0.35f}});
+    SetMaterial(engine, 80, "rainglow", {.ambient = {0.11f, 0.1f, 0.1f}});
+    SetCamera(engine, 6, 26, 0, -60, 300, 0, -1500, -9000);
 
     const int s = 6;
     AddObject(engine, s, ScreenRect(0, -88, 256, 104, kCloud, mat::kWhite, 0));  // sky above the ground
-    AddObject(engine, s, Special(Fog, 0, 0, 0, 64, 40, 200));
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 64, 40, 230));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 63));
     AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
-    // Lightning: a lamp that flares on a fast, sharp beat.
-    const int flash = AddObject(engine, s, Special(Lamp, 200, -600, -100, 62, 3000, 4, 0));
-    AddModifiers(engine, s, flash, {Mod(AnimaSpeed, 0, 300), Mod(AnimaAbsSin, 0, 2000), Mod(Move)});
-    engine.scenes.Object(s, flash).size[1] = 6;
-    // Rusty blocks, their faces pushed out by a cell map.
-    const int block = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -300, 10, 300, 150, 150, 150, 6, 6, kRust, 60, 0, 3));
-    AddModifiers(engine, s, block, {Mod(GlobalRotateY, 0, 0, 0, 0, 30)});
-    AddObject(engine, s, engine.scenes.Object(s, block));
-    AddObject(engine, s, engine.scenes.Object(s, block));
-    SetClone(engine, s, block, 3, 2, 330);
-    AddObject(engine, s, Mesh(Landscape, 0, 160, 600, 1800, 1800, 0, 8, 8, kRust, 75, 0, 0, 6, 6));
-    // Rain: streaks falling through the scene, scattered once.
-    const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 200, 4, 50, 0, 1, 1, kDrop, 61, 1, 1));
-    AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 90), Mod(AnimaCycle, 0, 700), Mod(Move)});
-    for (int i = 0; i < 40; ++i) AddObject(engine, s, engine.scenes.Object(s, drop));
-    SetClone(engine, s, drop, 13, 40, 5, 606);
+    // The street lamp: a warm light whose pool fades quickly over the ground.
+    AddObject(engine, s, Special(Lamp, 200, -380, 300, 76, 2400, 2, 16));
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 900, 2600, 2200, 0, 28, 28, kRust, 75, 0, 0, 8, 8));
+    // Rusty containers at three depths, their faces pushed out by a cell map.
+    const int near = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -360, 30, 120, 170, 130, 150, 6, 6, kRust, 60, 0, 3));
+    AddModifiers(engine, s, near, {Mod(GlobalRotateY, 0, 0, 0, 0, 20)});
+    const int far = AddObject(engine, s, Mesh(LandscapeOnCubeOut, 560, 20, 820, 240, 140, 130, 6, 6, kRust, 60, 0, 3));
+    AddModifiers(engine, s, far, {Mod(GlobalRotateY, 0, 0, 0, 0, -24)});
+    AddObject(engine, s, Mesh(LandscapeOnCubeOut, -60, 80, 760, 90, 80, 90, 6, 6, kRust, 60, 0, 3));
+    // The lamp post, its arm, the lamp's glow and the cone of light under it.
+    const int post = AddObject(engine, s, Mesh(Cylinder, 260, -120, 300, 9, 9, 280, 8, 2, kRust, 78));
+    AddModifiers(engine, s, post, {Mod(GlobalRotateX, 0, 0, 0, 0, 64)});
+    AddObject(engine, s, Mesh(Cube, 228, -400, 300, 36, 6, 8, 1, 1, kRust, 78));
+    // The trapeze narrows the rectangle to a point at its top edge.
+    const int cone = AddObject(engine, s, Mesh(Flat, 200, -150, 300, 200, 240, 0, 4, 4, kCone, 77, 1, 1));
+    AddModifiers(engine, s, cone, {Mod(GlobalTrapezeY, 0, 0, 0, 0, 128)});
+    AddObject(engine, s, Mesh(Sprite, 200, -385, 300, 70, 70, 0, 1, 1, kLampGlow, mat::kWhite, 1, 1));
+    // Rain: three sheets of streaks falling out of step, and a fourth lit by the lamp.
+    for (int k = 0; k < 3; ++k) {
+        const int drop = AddObject(engine, s, Mesh(Sprite, 0, -200, 400, 3, 70, 0, 1, 1, kDrop, 61, 1, 1));
+        AddModifiers(engine, s, drop, {Mod(AnimaSpeed, 0, 280 + 40 * k), Mod(AnimaPhase, 0, 70 * k),
+                                       Mod(AnimaCycle, 0, 700), Mod(Move)});
+        AddClones(engine, s, drop, 13, 30, 12, 606 + k);
+    }
+    const int lit = AddObject(engine, s, Mesh(Sprite, 200, -150, 300, 3, 60, 0, 1, 1, kDrop, 79, 1, 1));
+    AddModifiers(engine, s, lit, {Mod(AnimaSpeed, 0, 300), Mod(AnimaCycle, 0, 260), Mod(Move)});
+    AddClones(engine, s, lit, 14, 14, 3, 616);
+    AddGlow(engine, s, tex::kGlow, 80);
 }
 
 void BuildGardenScene(EngineState& engine) {
