@@ -24,5 +24,5 @@ constexpr int kRenderScene = 249;  // the "RenderScene" texture is the last entr
 
 // Materials shared by the interface scenes.
 namespace mat {
-constexpr int kWhite = 1, kShade = 2, kGold = 3, kIce = 4, kDim = 5;
+constexpr int kWhite = 1, kShade = 2, kGold = 3, kIce = 4, kDim = 5, kBlack = 18;
 }

@@ -214,54 +214,85 @@ void BuildGardenScene(EngineState& engine) {
     SetClone(engine, s, pollen, 15, 10, 7, 2424);
 }
 
+namespace {
+
+// Telegraph poles in a row from the near left to the far right, and the two
+// wires that sag between their crossbars.
+constexpr int kPoles = 5;
+constexpr int kPoleX[kPoles] = {-700, -260, 150, 520, 860}, kPoleZ[kPoles] = {-150, 220, 580, 930, 1280};
+
+void AddTelegraphLine(EngineState& engine, int s, int texture, int material) {
+    for (int p = 0; p < kPoles; ++p) {
+        const int pole = AddObject(engine, s, Mesh(Cylinder, kPoleX[p], -150, kPoleZ[p], 11, 11, 250, 6, 2, texture, material));
+        AddModifiers(engine, s, pole, {Mod(GlobalRotateX, 0, 0, 0, 0, 64)});
+        AddObject(engine, s, Mesh(Cube, kPoleX[p], -380, kPoleZ[p], 70, 6, 6, 1, 1, texture, material));
+    }
+    for (int side : {-55, 55}) {
+        // Four path nodes per span; the middle ones hang lower.
+        constexpr int kSag[4] = {0, 34, 45, 34};
+        const int wire = AddObject(engine, s, Mesh(TubeWithLoft, 0, 0, 0, 3, 3, 0, 4, 4 * (kPoles - 1), texture, material));
+        for (int p = 0; p + 1 < kPoles; ++p)
+            for (int k = 0; k < 4; ++k) {
+                const int x = kPoleX[p] + (kPoleX[p + 1] - kPoleX[p]) * k / 4 + side;
+                const int z = kPoleZ[p] + (kPoleZ[p + 1] - kPoleZ[p]) * k / 4;
+                AddModifiers(engine, s, wire, {Mod(EmptyModifier, x, -378 + kSag[k], z, 256)});
+            }
+        AddModifiers(engine, s, wire, {Mod(EmptyModifier, kPoleX[kPoles - 1] + side, -378, kPoleZ[kPoles - 1], 256)});
+    }
+}
+
+}  // namespace
+
 void BuildWiresScene(EngineState& engine) {
-    constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kWire = 99;
+    constexpr int kAurora = 95, kNight = 96, kPole = 97, kSnow = 98, kFlake = 99;
+    // Soft rays that sway sideways, brightest along their lower edge and fading
+    // out upwards and at both ends.
     SetTexture(engine, kAurora, 128, "aurora",
-               {"Plasm(255,0,0,0);", "SinDistort(30,60,0,0);", "LGradient(0,0,0,60,255,160);", "Mixer(2,3,8,12,3);",
-                "ScaleColor(160,255,200);"});
+               {"Plasm(200,0,0,0);", "SinDistort(0,0,40,90);", "LGradient(0,0,0,255,255,255);", "Mixer(2,3,64,1,3);",
+                "Clear();", "AddParticle(128,150,255,255,255,128,40);", "Mixer(4,6,64,1,3);", "Blur(1,0);"});
     SetTexture(engine, kNight, 256, "northsky",
-               {"LGradient(0,2,10,20,10,50);", "AddStars(255,220);", "Blur(1,0);"});
-    SetTexture(engine, kPole, 64, "pole", {"LGradient(60,50,40,30,25,20);", "AddNoise(30);", "MotionBlur(2,0);"});
-    SetTexture(engine, kSnow, 128, "snow", {"AddNoise(255);", "Blur(3,0);", "ScaleColor(200,210,240);", "SolidFill(128,128,230,235,255,20);",
-                                             "SetTxBase(128,128,128,128,128,128,128);", "Empty();"});
-    SetTexture(engine, kWire, 32, "wire", {"LGradient(200,220,255,80,90,120);"});
-    SetMaterial(engine, 70, "aurora", {.ambient = {0.6f, 0.9f, 0.7f}});
-    SetMaterial(engine, 71, "snow", {.diffuse = {0.8f, 0.85f, 1}, .ambient = {0.25f, 0.25f, 0.35f}, .specular = {0.5f, 0.5f, 0.7f}});
-    SetMaterial(engine, 72, "wires", {.diffuse = {0.6f, 0.6f, 0.7f}, .ambient = {0.3f, 0.3f, 0.4f}, .specular = {1, 1, 1}, .power = 20,
-                                      .stage1Blend = 4, .stage1Texture = kAurora});
-    SetMaterial(engine, 73, "northsun", {.diffuse = {0.5f, 0.8f, 0.7f}, .specular = {0.6f, 1, 0.8f}});
-    SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.0625f, 0.09375f}});
-    SetCamera(engine, 1, 30, 0, -160, 300, 0, -1700, -9000);
+               {"LGradient(0,2,12,10,40,60);", "AddStars(255,220);", "AddStars(140,130);", "Blur(1,0);"});
+    SetTexture(engine, kPole, 32, "pole", {"LGradient(40,36,40,10,10,14);"});
+    SetTexture(engine, kSnow, 128, "snow",
+               {"Clouds(40,7,64);", "ScaleColor(70,75,90);", "LGradient(190,200,225,230,236,255);", "Mixer(1,3,90,220,0);",
+                "AddStars(255,255);"});
+    SetTexture(engine, kFlake, 64, "snowflake", {"AddParticle(128,128,255,255,255,100,40);"});
+    SetMaterial(engine, 70, "aurora", {.ambient = {0.25f, 0.95f, 0.55f}});
+    SetMaterial(engine, 71, "snow",
+                {.diffuse = {0.4f, 0.5f, 0.62f}, .ambient = {0.05f, 0.08f, 0.12f}, .specular = {0.4f, 0.8f, 0.6f},
+                 .power = 20});
+    SetMaterial(engine, 72, "silhouette", {.diffuse = {0.05f, 0.05f, 0.06f}, .ambient = {0.02f, 0.02f, 0.03f}});
+    SetMaterial(engine, 73, "northsun", {.diffuse = {0.4f, 0.7f, 0.65f}, .specular = {0.2f, 0.45f, 0.35f}});
+    SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.078125f, 0.109375f}});
+    SetMaterial(engine, 81, "aurorahigh", {.ambient = {0.8f, 0.25f, 0.9f}});
+    SetMaterial(engine, 82, "flurry", {.ambient = {0.5f, 0.6f, 0.65f}});
+    SetMaterial(engine, 83, "northglow", {.ambient = {0.12f, 0.15f, 0.14f}});
+    SetCamera(engine, 1, 30, 0, -300, 600, 0, 100, -9000);
 
     const int s = 1;
-    AddObject(engine, s, ScreenRect(0, -80, 256, 112, kNight, mat::kWhite, 0));  // sky above the snow
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kNight, mat::kWhite, 0));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 73));
-    AddModifiers(engine, s, sun, {Mod(Move, 20, 40, -60)});
-    AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 50, 240));
-    AddObject(engine, s, Mesh(Landscape, 0, 100, 600, 1800, 1800, 0, 6, 6, kSnow, 71, 0, 0, 4, 4));
-    // Curtains of light waving over the horizon.
-    for (int k = 0; k < 3; ++k) {
-        const int curtain = AddObject(engine, s, Mesh(Flat, -250 + 250 * k, -560, 1300 + 200 * k, 700, 300, 0, 20, 2, kAurora, 70, 1, 1, 2, 1));
+    AddModifiers(engine, s, sun, {Mod(Move, -40, 30, -60)});
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 74, 60, 260));
+    AddObject(engine, s, Mesh(Landscape, 0, 100, 900, 2600, 2200, 0, 12, 12, kSnow, 71, 0, 0, 4, 4));
+    AddTelegraphLine(engine, s, kPole, 72);
+    // Curtains of light folding over the horizon, a violet one high behind them.
+    // Blended objects fade into black fog, so that far away they add nothing.
+    SceneObject blackFog = Special(Fog, 0, 0, 0, mat::kBlack, 60, 260);
+    blackFog.blend = 1;
+    AddObject(engine, s, blackFog);
+    for (int k = 0; k < 4; ++k) {
+        const int curtain = AddObject(engine, s, Mesh(Flat, -1250 + 800 * k, -1000 - 160 * (k % 2), 1300 + 120 * k, 1300,
+                                                      600, 0, 24, 2, kAurora, k == 3 ? 81 : 70, 1, 1));
         AddModifiers(engine, s, curtain,
-                     {Mod(AnimaSpeed, 0, 0, 0, 30 + 10 * k, 40), Mod(AnimaSin, 0, 0, 0, 40, 20), Mod(Waves1, 0, 0, 0, 90, 40),
-                      Mod(TexWavesU, 0, 0, 0, 64, 60), Mod(GlobalRotateY, 0, 0, 0, 0, 8 - 8 * k)});
+                     {Mod(GlobalRotateY, 0, 0, 0, 0, 12 - 8 * k), Mod(AnimaSpeed, 0, 0, 0, 20 + 7 * k, 30),
+                      Mod(AnimaSin, 0, 0, 0, 40, 20), Mod(Waves1, 0, 0, 0, 90, 40),
+                      Mod(AnimaSpeed, 0, 0, 0, 0, 25 + 6 * k), Mod(AnimaSin, 0, 0, 0, 0, 40),
+                      Mod(TexWavesU, 0, 0, 0, 64, 60)});
     }
-    // Poles in a row, and wires sagging between them.
-    const int pole = AddObject(engine, s, Mesh(Cylinder, -700, -100, 300, 10, 10, 200, 8, 2, kPole, 71));
-    AddModifiers(engine, s, pole, {Mod(GlobalRotateX, 0, 0, 0, 0, 64)});
-    for (int i = 0; i < 3; ++i) AddObject(engine, s, engine.scenes.Object(s, pole));
-    SetClone(engine, s, pole, 3, 3, 470);
-    for (int k = 0; k < 2; ++k) {
-        const int wire = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -270 + 40 * k, 300, 3, 3, 0, 4, 12, kWire, 72));
-        const int y0 = 0;
-        AddModifiers(engine, s, wire,
-                     {Mod(EmptyModifier, 0, y0, -700, 256), Mod(EmptyModifier, 0, 35, -580, 256),
-                      Mod(EmptyModifier, 0, 45, -465, 256), Mod(EmptyModifier, 0, 35, -350, 256),
-                      Mod(EmptyModifier, 0, 0, -230, 256), Mod(EmptyModifier, 0, 35, -110, 256),
-                      Mod(EmptyModifier, 0, 45, 5, 256), Mod(EmptyModifier, 0, 35, 120, 256),
-                      Mod(EmptyModifier, 0, 0, 240, 256), Mod(EmptyModifier, 0, 35, 360, 256),
-                      Mod(EmptyModifier, 0, 45, 475, 256), Mod(EmptyModifier, 0, 35, 590, 256),
-                      Mod(EmptyModifier, 0, 0, 710, 256), Mod(EmptyModifier, 0, 0, 710, 256),
-                      Mod(GlobalRotateY, 0, 0, 0, 0, 64)});
-    }
+    // Snow drifting down past the wires.
+    const int flake = AddObject(engine, s, Mesh(Sprite, 0, -300, 400, 9, 9, 0, 1, 1, kFlake, 82, 1, 1));
+    AddModifiers(engine, s, flake, {Mod(AnimaSpeed, 30, 40), Mod(AnimaSin, 60), Mod(AnimaCycle, 0, 500), Mod(Move)});
+    AddClones(engine, s, flake, 13, 30, 11, 101);
+    AddGlow(engine, s, tex::kGlow, 83);
 }

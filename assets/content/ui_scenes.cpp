@@ -98,7 +98,7 @@ void BuildPlayerScene(EngineState& engine) {
     for (int t = 0; t < 12; ++t)
         SetTexture(engine, kNotesTextureBase + t, 512, NotesImageName(t), {"LoadTGA();"});
     SetMaterial(engine, 9, "marker", {.ambient = {0.5f, 0.75f, 1}});
-    SetMaterial(engine, 18, "uiblack", {});
+    SetMaterial(engine, mat::kBlack, "uiblack", {});
     SetCamera(engine, kPlayerScene, 64, 0, 0, 0, 0, 0, -30000);
 
     const int s = kPlayerScene;
@@ -110,7 +110,7 @@ void BuildPlayerScene(EngineState& engine) {
     // "LoadTGA" lays an image bottom row first and its content lives in alpha,
     // which no texture command moves: the rectangles that show the images are
     // flipped instead.
-    const int shadow = AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, 18, 6));
+    const int shadow = AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, mat::kBlack, 6));
     AddModifiers(engine, s, shadow, {Mod(GlobalFlipY)});
     // 4: the transport marker; the hover update moves it (555 hides it).
     const int marker = AddObject(engine, s, ScreenRect(555, 555, 13, 12, tex::kMarker, 9, 6));
