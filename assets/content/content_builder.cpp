@@ -70,7 +70,7 @@ void AddClones(EngineState& engine, int scene, int object, int type, int count, 
 void AddGlow(EngineState& engine, int scene, int target, int material) {
     AddObject(engine, scene, Mesh(CopyToTexture, 0, 0, 0, 0, 0, 0, 0, 0, target, 0, 1, 1));
     // Zoomed about the texture's centre: the bright parts spread outwards.
-    for (int zoom : {122, 114}) {
+    for (int zoom : {126, 122}) {
         const int halo = AddObject(engine, scene, ScreenRect(0, 0, 256, 192, target, material, 1));
         AddModifiers(engine, scene, halo, {Mod(modt::TexMove, 0, 0, 0, -64, -64), Mod(modt::TexZoom, 0, 0, 0, zoom, zoom),
                                            Mod(modt::TexMove, 0, 0, 0, 64, 64)});
