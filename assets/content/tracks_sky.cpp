@@ -8,47 +8,88 @@
 
 using namespace modt;
 
+namespace {
+
+// A paper plane: two triangles of paper (a rectangle narrowed to a point at
+// its nose) in a shallow V, linked to a control object that turns the nose to
+// the right, tips the plane towards the camera and flies it with `flight`.
+void AddPaperPlane(EngineState& engine, int s, int x, int y, int z, int size, int texture, int material,
+                   std::initializer_list<Modifier> flight) {
+    const int control = AddObject(engine, s, Mesh(Marker, x, y, z, 0, 0, 0, 1, 1, 0, 0, 0, 5));
+    AddModifiers(engine, s, control, {Mod(GlobalRotateZ, 0, 0, 0, 0, 64)});
+    AddModifiers(engine, s, control, flight);
+    for (int side = 0; side < 2; ++side) {
+        const int wing = AddObject(engine, s, Linked(Mesh(Flat, 0, 0, 0, size * 2 / 5, size, 0, 2, 4, texture, material, 0, 3),
+                                                     control, LinkGlobal));
+        AddModifiers(engine, s, wing, {Mod(Move, size * 2 / 5), Mod(GlobalTrapezeY, 0, 0, 0, 0, 128)});
+        if (side == 1) AddModifiers(engine, s, wing, {Mod(GlobalFlipX)});
+        AddModifiers(engine, s, wing, {Mod(GlobalRotateY, 0, 0, 0, 0, side == 0 ? 9 : -9)});
+    }
+}
+
+// A comet: a glowing head and a tail behind it, flying down to the right
+// along a straight line and starting over off the screen.
+void AddComet(EngineState& engine, int s, int x, int y, int z, int speed, int head, int tail, int headMaterial,
+              int tailMaterial) {
+    const int control = AddObject(engine, s, Mesh(Marker, x, y, z, 0, 0, 0, 1, 1, 0, 0, 0, 5));
+    AddModifiers(engine, s, control, {Mod(AnimaSpeed, speed, speed), Mod(AnimaCycle, 1500, 560), Mod(Move)});
+    const int streak = AddObject(engine, s, Linked(Mesh(Flat, 0, 0, 0, 320, 34, 0, 1, 1, tail, tailMaterial, 1, 1), control,
+                                                   LinkGlobal));
+    AddModifiers(engine, s, streak, {Mod(Move, -300), Mod(GlobalRotateZ, 0, 0, 0, 0, 14)});
+    AddObject(engine, s, Linked(Mesh(Sprite, 0, 0, 0, 80, 80, 0, 1, 1, head, headMaterial, 1, 1), control, LinkGlobal));
+}
+
+}  // namespace
+
 void BuildCometsScene(EngineState& engine) {
-    constexpr int kSky = 60, kPaper = 61, kTail = 62, kHead = 63;
-    SetTexture(engine, kSky, 256, "daysky",
-               {"LGradient(70,120,220,200,220,250);", "Clouds(70,99,128);", "ScaleColor(130,130,140);",
-                "Mixer(1,3,200,120,0);", "Blur(1,0);"});
+    constexpr int kSky = 60, kPaper = 61, kTail = 62, kHead = 63, kPuff = 103;
+    SetTexture(engine, kSky, 256, "duskysky",
+               {"LGradient(20,40,130,255,160,120);", "Clouds(60,99,128);", "ScaleColor(120,100,110);",
+                "Mixer(1,3,255,100,0);", "Blur(1,0);"});
     SetTexture(engine, kPaper, 128, "paper",
-               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);", "ScaleColor(230,225,210);",
-                "Box(128,128,250,6,180,80,60);", "Box(128,128,6,250,180,80,60);"});
-    SetTexture(engine, kTail, 64, "cometttail", {"LGradient(255,255,255,0,40,120);", "CopyBlueToAlfa();", "Blur(1,0);"});
-    SetTexture(engine, kHead, 64, "comethead", {"AddParticle(128,128,255,240,220,128,45);"});
-    SetMaterial(engine, 50, "paper", {.diffuse = {1, 0.98f, 0.92f}, .ambient = {0.9f, 0.88f, 0.84f}});
-    SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.95f, 0.85f}, .specular = {1, 1, 1}});
-    SetMaterial(engine, 52, "comet", {.ambient = {1, 0.8f, 0.6f}});
+               {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
+                "ScaleColor(230,225,210);", "Box(128,128,4,255,170,160,150);"});
+    // Brightest at its left edge (the head's end), fading along and across.
+    SetTexture(engine, kTail, 64, "comettail", {"AddParticle(0,128,255,255,255,255,24);", "Blur(1,0);"});
+    SetTexture(engine, kHead, 64, "comethead",
+               {"AddParticle(128,128,255,220,170,128,24);", "AddParticle(128,128,255,255,255,36,90);"});
+    SetTexture(engine, kPuff, 128, "cloudpuff",
+               {"Clouds(20,51,128);", "Clear();", "AddParticle(128,140,255,255,255,128,30);", "Mixer(1,3,64,2,3);",
+                "Blur(1,0);"});
+    SetMaterial(engine, 50, "paper",
+                {.diffuse = {1, 0.97f, 0.92f}, .ambient = {0.4f, 0.42f, 0.5f}, .specular = {0.4f, 0.4f, 0.4f},
+                 .power = 12});
+    SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.85f, 0.7f}, .specular = {1, 1, 1}});
+    SetMaterial(engine, 52, "comet", {.ambient = {1, 0.9f, 0.75f}});
+    SetMaterial(engine, 88, "cyantail", {.ambient = {0.3f, 0.85f, 1}});
+    SetMaterial(engine, 89, "rosetail", {.ambient = {1, 0.45f, 0.8f}});
+    SetMaterial(engine, 90, "cloudpuff", {.ambient = {1, 0.95f, 0.92f}});
     SetCamera(engine, 5, 22, 0, 0, 0, 0, -600, -9000);
 
     const int s = 5;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 51));
-    AddModifiers(engine, s, sun, {Mod(Move, -20, 40, 60)});
-    // Paper sheets tumbling in the wind, scattered by the clone seed.
-    const int sheet = AddObject(engine, s, Mesh(Flat, 0, 0, 200, 60, 44, 0, 3, 3, kPaper, 50, 0, 1));
-    AddModifiers(engine, s, sheet,
-                 {Mod(Bottle, 0, 0, 0, 64, 20), Mod(AnimaSpeed, 0, 0, 0, 50, 70), Mod(AnimaSin, 0, 0, 0, 64, 128),
-                  Mod(GlobalRotateX), Mod(AnimaPhase, 0, 0, 0, 0, 9000), Mod(GlobalRotateY), Mod(AnimaCycle),
-                  Mod(AnimaSpeed, 30), Mod(AnimaCycle, 1200), Mod(Move)});
-    for (int i = 0; i < 11; ++i) AddObject(engine, s, engine.scenes.Object(s, sheet));
-    SetClone(engine, s, sheet, 13, 11, 5, 555);
-    // Comets: tilted lofted tails along curved paths, with glowing heads.
-    for (int k = 0; k < 2; ++k) {
-        const int tail = AddObject(engine, s, Mesh(TubeWithLoft2, 0, -200 + 260 * k, 400, 32, 32, 0, 8, 8, kTail, 52, 1, 1, 1, 1));
-        AddModifiers(engine, s, tail,
-                     {Mod(EmptyModifier, 0, -200, -700, 40), Mod(EmptyModifier, 0, -120, -500, 80),
-                      Mod(EmptyModifier, 0, -60, -300, 130), Mod(EmptyModifier, 0, -20, -100, 180),
-                      Mod(EmptyModifier, 0, 0, 100, 230), Mod(EmptyModifier, 0, 10, 300, 270),
-                      Mod(EmptyModifier, 0, 10, 500, 300), Mod(EmptyModifier, 0, 0, 700, 310),
-                      Mod(EmptyModifier, 0, 0, 900, 310), Mod(GlobalRotateY, 0, 0, 0, 0, 64),
-                      Mod(AnimaSpeed, 20 + 10 * k), Mod(AnimaCycle, 1400), Mod(Move)});
-        const int head = AddObject(engine, s, Mesh(Sprite, 0, 0, 400 - 700, 70, 70, 0, 1, 1, kHead, 52, 1, 1));
-        AddModifiers(engine, s, head, {Mod(AnimaSpeed, 20 + 10 * k), Mod(AnimaCycle, 1400), Mod(Move)});
-        engine.scenes.Object(s, head).position[1] = static_cast<int16_t>(-200 + 260 * k);
+    AddModifiers(engine, s, sun, {Mod(Move, -40, 30, 50)});
+    // Clouds at two depths drifting at their own pace; the brighter of cloud and sky shows.
+    for (int k = 0; k < 3; ++k) {
+        const int puff = AddObject(engine, s, Mesh(Sprite, -560 + 560 * k, 300 - 130 * k, 1600 - 400 * k, 760, 300, 0, 1, 1,
+                                                   kPuff, 90, 5, 1));
+        AddModifiers(engine, s, puff, {Mod(AnimaSpeed, 6 + 4 * k), Mod(AnimaSin, 200), Mod(Move)});
     }
+    AddComet(engine, s, -200, -500, 900, 22, kHead, kTail, 52, 88);
+    AddComet(engine, s, 300, -300, 1300, 15, kHead, kTail, 52, 89);
+    AddComet(engine, s, -700, -200, 700, 30, kHead, kTail, 52, 88);
+    // Paper planes: two large ones looping in front, three small ones crossing further back.
+    AddPaperPlane(engine, s, -170, 40, -250, 130, kPaper, 50,
+                  {Mod(AnimaSpeed, 25, 41, 0, 0, 33), Mod(AnimaSin, 90, 60, 0, 0, 10), Mod(GlobalRotateX, 0, 0, 0, 0, 46),
+                   Mod(Move)});
+    AddPaperPlane(engine, s, 230, -150, 80, 100, kPaper, 50,
+                  {Mod(AnimaSpeed, 31, 37, 0, 0, 29), Mod(AnimaPhase, 60, 30, 0, 0, 40),
+                   Mod(AnimaSin, 110, 70, 0, 0, 12), Mod(GlobalRotateX, 0, 0, 0, 0, 40), Mod(Move)});
+    for (int k = 0; k < 3; ++k)
+        AddPaperPlane(engine, s, 0, -320 + 150 * k, 700 + 200 * k, 60, kPaper, 50,
+                      {Mod(GlobalRotateX, 0, 0, 0, 0, 40), Mod(AnimaSpeed, 28 - 6 * k, 50), Mod(AnimaPhase, 100 * k),
+                       Mod(AnimaCycle, 1400), Mod(Move), Mod(AnimaSin, 0, 30), Mod(Move)});
 }
 
 void BuildStarlightScene(EngineState& engine) {
