@@ -101,7 +101,7 @@ void BuildCircuitScene(EngineState& engine) {
                {"Box(40,128,36,6,255,220,140);", "Box(170,128,20,6,120,230,255);", "Box(90,48,24,4,255,200,100);",
                 "Box(230,208,30,4,255,200,100);", "Blur(1,0);"});
     SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,45);", "Blur(1,0);"});
-    SetTexture(engine, kSky, 128, "circuitsky", {"LGradient(2,3,12,40,22,14);", "AddStars(90,120);"});
+    SetTexture(engine, kSky, 128, "circuitsky", {"LGradient(8,10,26,60,34,24);", "AddStars(90,120);"});
     // The last texture slot renders the glass sea once its textures are built.
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
     SetMaterial(engine, 35, "board", {.diffuse = {0.2f, 0.2f, 0.2f}, .ambient = {0.8f, 0.8f, 0.8f}});
@@ -112,7 +112,7 @@ void BuildCircuitScene(EngineState& engine) {
     SetMaterial(engine, 38, "circuitsun", {.diffuse = {0.3f, 0.35f, 0.6f}, .specular = {0.6f, 0.7f, 1}});
     SetMaterial(engine, 39, "screen", {.ambient = {0.95f, 0.95f, 1}});
     SetMaterial(engine, 84, "pulse", {.ambient = {1, 1, 1}});
-    SetMaterial(engine, 85, "circuitfog", {.ambient = {0.03125f, 0.03125f, 0.078125f}});
+    SetMaterial(engine, 85, "circuitfog", {.ambient = {0.09375f, 0.078125f, 0.125f}});
     SetMaterial(engine, 86, "cyanspark", {.ambient = {0.3f, 0.8f, 1}});
     SetMaterial(engine, 87, "circuitglow", {.ambient = {0.16f, 0.14f, 0.12f}});
     SetCamera(engine, 13, 30, 0, -90, 400, 0, -1300, -9000);

@@ -44,7 +44,7 @@ void AddComet(EngineState& engine, int s, int x, int y, int z, int speed, int he
 void BuildCometsScene(EngineState& engine) {
     constexpr int kSky = 60, kPaper = 61, kTail = 62, kHead = 63, kPuff = 103;
     SetTexture(engine, kSky, 256, "duskysky",
-               {"LGradient(20,40,130,255,160,120);", "Clouds(60,99,128);", "ScaleColor(120,100,110);",
+               {"LGradient(44,64,150,250,165,130);", "Clouds(60,99,128);", "ScaleColor(120,100,110);",
                 "Mixer(1,3,255,100,0);", "Blur(1,0);"});
     SetTexture(engine, kPaper, 128, "paper",
                {"AddNoise(255);", "ScaleColor(20,20,20);", "Invert();", "Emboss();", "AdjustColor(128,150,140);",
@@ -57,7 +57,7 @@ void BuildCometsScene(EngineState& engine) {
                {"Clouds(20,51,128);", "Clear();", "AddParticle(128,140,255,255,255,128,30);", "Mixer(1,3,64,2,3);",
                 "Blur(1,0);"});
     SetMaterial(engine, 50, "paper",
-                {.diffuse = {1, 0.97f, 0.92f}, .ambient = {0.4f, 0.42f, 0.5f}, .specular = {0.4f, 0.4f, 0.4f},
+                {.diffuse = {0.9f, 0.88f, 0.84f}, .ambient = {0.5f, 0.52f, 0.6f}, .specular = {0.4f, 0.4f, 0.4f},
                  .power = 12});
     SetMaterial(engine, 51, "daysun", {.diffuse = {1, 0.85f, 0.7f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 52, "comet", {.ambient = {1, 0.9f, 0.75f}});
@@ -145,10 +145,10 @@ void BuildRainScene(EngineState& engine) {
                {"Box(128,128,70,255,255,255,255);", "Blur(2,0);", "LGradient(0,0,0,255,255,255);", "Mixer(2,3,64,1,3);"});
     // Night clouds over the orange haze of a town.
     SetTexture(engine, kCloud, 256, "raincloud",
-               {"Clouds(70,5,128);", "ScaleColor(50,60,90);", "LGradient(4,6,16,110,56,30);", "Mixer(2,3,160,255,0);"});
+               {"Clouds(70,5,128);", "ScaleColor(50,60,90);", "LGradient(8,12,26,96,62,44);", "Mixer(2,3,160,255,0);"});
     // What the wet ground mirrors: the lamp as a warm streak over a cold sky.
     SetTexture(engine, kPuddle, 128, "puddle",
-               {"LGradient(0,0,4,4,6,14);", "Box(150,128,30,255,220,110,36);", "Blur(3,0);", "Clouds(40,33,64);",
+               {"LGradient(0,0,4,4,6,14);", "Box(144,128,18,255,170,110,60);", "Blur(3,0);", "Clouds(40,33,64);",
                 "Mixer(3,4,255,16,0);"});
     SetTexture(engine, kCone, 64, "lampcone", {"AddParticle(128,0,255,200,130,255,40);", "Blur(2,0);"});
     SetTexture(engine, kLampGlow, 64, "lampglow",
@@ -158,12 +158,12 @@ void BuildRainScene(EngineState& engine) {
                  .power = 14, .displacementMap = kRustMap, .displacementDepth = 1});
     SetMaterial(engine, 61, "rain", {.ambient = {0.55f, 0.65f, 0.8f}});
     SetMaterial(engine, 63, "rainsun", {.diffuse = {0.16f, 0.22f, 0.36f}});
-    SetMaterial(engine, 64, "rainfog", {.ambient = {0.09375f, 0.09375f, 0.140625f}});
+    SetMaterial(engine, 64, "rainfog", {.ambient = {0.34375f, 0.3125f, 0.3125f}});
     SetMaterial(engine, 75, "wetground",
                 {.diffuse = {0.4f, 0.34f, 0.32f}, .ambient = {0.03f, 0.035f, 0.05f}, .specular = {1, 0.8f, 0.6f},
                  .power = 30, .stage1Blend = 4, .stage1Texture = kPuddle});
-    SetMaterial(engine, 76, "streetlamp", {.diffuse = {0.9f, 0.5f, 0.2f}, .specular = {1, 0.7f, 0.35f}});
-    SetMaterial(engine, 77, "lampcone", {.ambient = {0.4f, 0.28f, 0.14f}});
+    SetMaterial(engine, 76, "streetlamp", {.diffuse = {0.85f, 0.56f, 0.3f}, .specular = {1, 0.75f, 0.45f}});
+    SetMaterial(engine, 77, "lampcone", {.ambient = {0.32f, 0.23f, 0.13f}});
     SetMaterial(engine, 78, "lamppost", {.diffuse = {0.2f, 0.2f, 0.22f}, .ambient = {0.03f, 0.03f, 0.04f}});
     SetMaterial(engine, 79, "lamprain", {.ambient = {0.9f, 0.65f, 0.35f}});
     SetMaterial(engine, 80, "rainglow", {.ambient = {0.11f, 0.1f, 0.1f}});
