@@ -88,7 +88,7 @@ void BuildCircuitScene(EngineState& engine) {
     // Dark board with amber traces on lines that lie the same way across and along
     // (48, 128 and 208 of 255), so one pulse texture turned by a quarter fits both.
     SetTexture(engine, kBoard, 256, "board",
-               {"Box(128,128,255,255,6,22,16);", "Box(128,48,255,4,230,130,30);", "Box(128,128,255,6,255,170,50);",
+               {"Box(128,128,255,255,4,40,30);", "Box(128,48,255,4,230,130,30);", "Box(128,128,255,6,255,170,50);",
                 "Box(128,208,255,4,230,130,30);", "Box(48,128,4,255,230,130,30);", "Box(128,128,6,255,255,170,50);",
                 "Box(208,128,4,255,230,130,30);", "Box(128,128,30,30,255,210,120);", "Box(48,208,16,16,255,190,90);",
                 "Box(208,48,16,16,255,190,90);", "Blur(1,0);"});
@@ -115,7 +115,7 @@ void BuildCircuitScene(EngineState& engine) {
     SetMaterial(engine, 85, "circuitfog", {.ambient = {0.09375f, 0.078125f, 0.125f}});
     SetMaterial(engine, 86, "cyanspark", {.ambient = {0.3f, 0.8f, 1}});
     SetMaterial(engine, 87, "circuitglow", {.ambient = {0.16f, 0.14f, 0.12f}});
-    SetCamera(engine, 13, 30, 0, -90, 400, 0, -1300, -9000);
+    SetCamera(engine, 13, 19, 0, -120, 250, 0, -3000, -9000);
 
     const int s = 13;
     AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));
@@ -132,7 +132,7 @@ void BuildCircuitScene(EngineState& engine) {
     blackFog.blend = 1;
     AddObject(engine, s, blackFog);
     AddPulses(engine, s, kPulse, 84, 60, false);
-    AddPulses(engine, s, kPulse, 84, -45, true);
+    AddPulses(engine, s, kPulse, 86, -45, true);
     // Sparks racing along three lanes, amber one way and cyan the other.
     for (int k = 0; k < 3; ++k) {
         const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100 + 350 * k, 26, 26, 0, 1, 1, kSpark, k == 1 ? 86 : 37, 1, 1));

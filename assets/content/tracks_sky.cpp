@@ -167,7 +167,7 @@ void BuildRainScene(EngineState& engine) {
     SetMaterial(engine, 78, "lamppost", {.diffuse = {0.2f, 0.2f, 0.22f}, .ambient = {0.03f, 0.03f, 0.04f}});
     SetMaterial(engine, 79, "lamprain", {.ambient = {0.9f, 0.65f, 0.35f}});
     SetMaterial(engine, 80, "rainglow", {.ambient = {0.11f, 0.1f, 0.1f}});
-    SetCamera(engine, 6, 26, 0, -60, 300, 0, -1500, -9000);
+    SetCamera(engine, 6, 19, 0, -120, 250, 0, -3000, -9000);
 
     const int s = 6;
     AddObject(engine, s, ScreenRect(0, -88, 256, 104, kCloud, mat::kWhite, 0));  // sky above the ground
@@ -176,7 +176,7 @@ void BuildRainScene(EngineState& engine) {
     AddModifiers(engine, s, sun, {Mod(Move, 30, 50, 40)});
     // The street lamp: a warm light whose pool fades quickly over the ground.
     AddObject(engine, s, Special(Lamp, 200, -380, 300, 76, 2400, 2, 16));
-    AddObject(engine, s, Mesh(Landscape, 0, 160, 900, 2600, 2200, 0, 28, 28, kRust, 75, 0, 0, 8, 8));
+    AddObject(engine, s, Mesh(Landscape, 0, 160, 900, 4000, 2200, 0, 32, 24, kRust, 75, 0, 0, 12, 8));
     // Rusty containers at three depths, their faces pushed out by a cell map.
     const int near = AddObject(engine, s, Mesh(LandscapeOnCubeOut, -360, 30, 120, 170, 130, 150, 6, 6, kRust, 60, 0, 3));
     AddModifiers(engine, s, near, {Mod(GlobalRotateY, 0, 0, 0, 0, 20)});
@@ -304,7 +304,7 @@ void BuildWiresScene(EngineState& engine) {
                  .power = 20});
     SetMaterial(engine, 72, "silhouette", {.diffuse = {0.05f, 0.05f, 0.06f}, .ambient = {0.02f, 0.02f, 0.03f}});
     SetMaterial(engine, 73, "northsun", {.diffuse = {0.4f, 0.7f, 0.65f}, .specular = {0.2f, 0.45f, 0.35f}});
-    SetMaterial(engine, 74, "northfog", {.ambient = {0.03125f, 0.078125f, 0.109375f}});
+    SetMaterial(engine, 74, "northfog", {.ambient = {0.046875f, 0.140625f, 0.203125f}});
     SetMaterial(engine, 81, "aurorahigh", {.ambient = {0.8f, 0.25f, 0.9f}});
     SetMaterial(engine, 82, "flurry", {.ambient = {0.5f, 0.6f, 0.65f}});
     SetMaterial(engine, 83, "northglow", {.ambient = {0.12f, 0.15f, 0.14f}});
