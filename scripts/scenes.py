@@ -95,8 +95,12 @@ def sheet(args, work):
         render(args.bin, scene, args.time, png)
         montage += ["-label", "%s (scene %d)" % (title, scene), png]
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
-    montage += ["-tile", "4x", "-geometry", "320x240+6+6", args.output]
+    tiled = os.path.join(work, "sheet.png")
+    montage += ["-tile", "4x", "-geometry", "320x240+6+6", tiled]
     subprocess.run(montage, check=True)
+    # A 256-colour palette keeps the sheet small enough for the repository.
+    subprocess.run(["convert", tiled, "-strip", "-depth", "8", "-dither", "FloydSteinberg", "-colors", "256",
+                    "PNG8:" + args.output], check=True)
     print("wrote %s (%d scenes at %d ms)" % (args.output, len(scenes), args.time))
 
 
