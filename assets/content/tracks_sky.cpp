@@ -213,16 +213,17 @@ void BuildGardenScene(EngineState& engine) {
                 "Twirl(128,128,150,200,120);", "Lenz(128,128,100,100);"});
     SetTexture(engine, kStem, 64, "stem", {"LGradient(90,170,60,30,90,20);", "Roll(40,0,1);"});
     SetTexture(engine, kDome, 256, "gardensky",
-               {"LGradient(150,200,160,30,70,60);", "Julia(150,150);", "ScaleColor(80,120,90);",
+               {"LGradient(40,90,140,250,196,130);", "Julia(150,150);", "ScaleColor(110,100,70);",
                 "Mixer(1,3,255,80,0);", "RotorZoom(128,128,0,64,64,64);"});
     SetTexture(engine, kPollen, 64, "pollen", {"AddParticle(128,128,255,255,160,128,45);"});
     SetMaterial(engine, 65, "leaves", {.diffuse = {0.7f, 1, 0.6f}, .ambient = {0.35f, 0.5f, 0.3f}, .specular = {0.3f, 0.5f, 0.3f}});
     SetMaterial(engine, 66, "blossom",
                 {.diffuse = {1, 0.8f, 0.9f}, .ambient = {0.35f, 0.25f, 0.3f}, .displacementMap = kPetal,
-                 .displacementDepth = 2});
+                 .displacementDepth = 1});
     SetMaterial(engine, 67, "gardensun", {.diffuse = {1, 1, 0.85f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 68, "pollen", {.ambient = {1, 0.95f, 0.6f}});
     SetMaterial(engine, 69, "gardenlamp", {.diffuse = {0.9f, 0.5f, 0.8f}});
+    SetMaterial(engine, 91, "gardenhaze", {.ambient = {0.78125f, 0.65625f, 0.46875f}});
     SetCamera(engine, 24, 30, 0, -230, 150, 0, -2000, -9000);
 
     const int s = 24;
@@ -231,7 +232,8 @@ void BuildGardenScene(EngineState& engine) {
     AddModifiers(engine, s, sun, {Mod(Move, -30, 50, 40)});
     const int lamp = AddObject(engine, s, Special(Lamp, 0, -300, -150, 69, 1500, 20, 0));
     AddModifiers(engine, s, lamp, {Mod(AnimaSpeed, 60, 0, 40), Mod(AnimaSin, 300, 0, 200), Mod(Move)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 300, 1400, 1400, 0, 4, 4, kLeaf, 65, 0, 0, 5, 5));
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 91, 30, 220));  // a warm evening haze over the far meadow
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 600, 3600, 3000, 0, 8, 8, kLeaf, 65, 0, 0, 14, 12));
     // A ring of flowers: stem, blossom and a leaf, grouped and swaying together.
     const int sway = AddObject(engine, s, Mesh(Marker, 0, 0, 200, 0, 0, 0, 1, 1, 0, 0, 0, 5));
     AddModifiers(engine, s, sway, {Mod(AnimaSpeed, 0, 0, 0, 0, 4), Mod(AnimaCycle, 0, 0, 0, 0, 128), Mod(GlobalRotateY)});
