@@ -207,7 +207,7 @@ void BuildRainScene(EngineState& engine) {
 void BuildGardenScene(EngineState& engine) {
     constexpr int kLeaf = 90, kPetal = 91, kStem = 92, kDome = 93, kPollen = 94;
     SetTexture(engine, kLeaf, 128, "leaf",
-               {"LGradient(40,120,40,10,60,20);", "SinDistort(20,80,20,60);", "Edge();", "Mixer(1,3,255,120,0);"});
+               {"LGradient(70,150,50,34,100,34);", "SinDistort(20,80,20,60);", "Edge();", "Mixer(1,3,255,120,0);"});
     SetTexture(engine, kPetal, 64, "petal",
                {"Tiling(0,0,32,1);", "Circle(128,128,100,255,150,200);", "Circle(128,128,40,255,230,120);",
                 "Twirl(128,128,150,200,120);", "Lenz(128,128,100,100);"});
