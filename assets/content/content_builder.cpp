@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "assets/content/layout.h"
 #include "assets/content/objects.h"
 #include "texture/catalogue.h"
 #include "texture/program_text.h"
@@ -75,6 +76,12 @@ void AddGlow(EngineState& engine, int scene, int target, int material) {
         AddModifiers(engine, scene, halo, {Mod(modt::TexMove, 0, 0, 0, -64, -64), Mod(modt::TexZoom, 0, 0, 0, zoom, zoom),
                                            Mod(modt::TexMove, 0, 0, 0, 64, 64)});
     }
+}
+
+void AddBlackFog(EngineState& engine, int scene, int start, int end) {
+    SceneObject fog = Special(Fog, 0, 0, 0, mat::kBlack, start, end);
+    fog.blend = 1;
+    AddObject(engine, scene, fog);
 }
 
 void SetMaterial(EngineState& engine, int index, const std::string& name, const MaterialSpec& spec) {

@@ -127,10 +127,7 @@ void BuildCircuitScene(EngineState& engine) {
         AddObject(engine, s, Mesh(Cube, c[0], -c[3], c[1], c[2], c[3], c[4], 1, 1, kChip, 36));
     // A screen above the town shows the glass sea as a picture.
     AddObject(engine, s, Mesh(Cube, 0, -330, 1500, 420, 190, 10, 1, 1, tex::kRenderScene, 39));
-    // Blended objects fade into black fog, so that far away they add nothing.
-    SceneObject blackFog = Special(Fog, 0, 0, 0, mat::kBlack, 40, 200);
-    blackFog.blend = 1;
-    AddObject(engine, s, blackFog);
+    AddBlackFog(engine, s, 40, 200);
     AddPulses(engine, s, kPulse, 84, 60, false);
     AddPulses(engine, s, kPulse, 86, -45, true);
     // Sparks racing along three lanes, amber one way and cyan the other.

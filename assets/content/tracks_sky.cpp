@@ -320,10 +320,7 @@ void BuildWiresScene(EngineState& engine) {
     AddObject(engine, s, Mesh(Landscape, 0, 100, 900, 2600, 2200, 0, 12, 12, kSnow, 71, 0, 0, 4, 4));
     AddTelegraphLine(engine, s, kPole, 72);
     // Curtains of light folding over the horizon, a violet one high behind them.
-    // Blended objects fade into black fog, so that far away they add nothing.
-    SceneObject blackFog = Special(Fog, 0, 0, 0, mat::kBlack, 60, 260);
-    blackFog.blend = 1;
-    AddObject(engine, s, blackFog);
+    AddBlackFog(engine, s, 60, 260);
     for (int k = 0; k < 4; ++k) {
         const int curtain = AddObject(engine, s, Mesh(Flat, -1250 + 800 * k, -1000 - 160 * (k % 2), 1300 + 120 * k, 1300,
                                                       600, 0, 24, 2, kAurora, k == 3 ? 81 : 70, 1, 1));
