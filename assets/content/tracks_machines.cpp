@@ -133,7 +133,7 @@ void BuildCircuitScene(EngineState& engine) {
     // Sparks racing along three lanes, amber one way and cyan the other.
     for (int k = 0; k < 3; ++k) {
         const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100 + 350 * k, 26, 26, 0, 1, 1, kSpark, k == 1 ? 86 : 37, 1, 1));
-        AddModifiers(engine, s, spark, {Mod(AnimaSpeed, k == 1 ? -70 : 50 + 20 * k), Mod(AnimaCycle, 1200), Mod(Move)});
+        AddModifiers(engine, s, spark, {Mod(AnimaSpeed, k == 1 ? -70 : 50 + 20 * k), Mod(AnimaCycle, 1800), Mod(Move)});
         AddClones(engine, s, spark, 3, 3, 600);
     }
     AddGlow(engine, s, tex::kGlow, 87);

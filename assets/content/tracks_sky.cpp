@@ -28,11 +28,11 @@ void AddPaperPlane(EngineState& engine, int s, int x, int y, int z, int size, in
 }
 
 // A comet: a glowing head and a tail behind it, flying down to the right
-// along a straight line and starting over off the screen.
+// along a straight line and starting over out of sight, beyond both sides.
 void AddComet(EngineState& engine, int s, int x, int y, int z, int speed, int head, int tail, int headMaterial,
               int tailMaterial) {
     const int control = AddObject(engine, s, Mesh(Marker, x, y, z, 0, 0, 0, 1, 1, 0, 0, 0, 5));
-    AddModifiers(engine, s, control, {Mod(AnimaSpeed, speed, speed), Mod(AnimaCycle, 1500, 560), Mod(Move)});
+    AddModifiers(engine, s, control, {Mod(AnimaSpeed, speed, speed), Mod(AnimaCycle, 2400, 900), Mod(Move)});
     const int streak = AddObject(engine, s, Linked(Mesh(Flat, 0, 0, 0, 320, 34, 0, 1, 1, tail, tailMaterial, 1, 1), control,
                                                    LinkGlobal));
     AddModifiers(engine, s, streak, {Mod(Move, -300), Mod(GlobalRotateZ, 0, 0, 0, 0, 14)});
@@ -78,7 +78,7 @@ void BuildCometsScene(EngineState& engine) {
     }
     AddComet(engine, s, -200, -500, 900, 22, kHead, kTail, 52, 88);
     AddComet(engine, s, 300, -300, 1300, 15, kHead, kTail, 52, 89);
-    AddComet(engine, s, -700, -200, 700, 30, kHead, kTail, 52, 88);
+    AddComet(engine, s, 500, -200, 700, 30, kHead, kTail, 52, 88);
     // Paper planes: two large ones looping in front, three small ones crossing further back.
     AddPaperPlane(engine, s, -170, 40, -250, 130, kPaper, 50,
                   {Mod(AnimaSpeed, 25, 41, 0, 0, 33), Mod(AnimaSin, 90, 60, 0, 0, 10), Mod(GlobalRotateX, 0, 0, 0, 0, 46),
@@ -89,7 +89,7 @@ void BuildCometsScene(EngineState& engine) {
     for (int k = 0; k < 3; ++k)
         AddPaperPlane(engine, s, 0, -320 + 150 * k, 700 + 200 * k, 60, kPaper, 50,
                       {Mod(GlobalRotateX, 0, 0, 0, 0, 40), Mod(AnimaSpeed, 28 - 6 * k, 50), Mod(AnimaPhase, 100 * k),
-                       Mod(AnimaCycle, 1400), Mod(Move), Mod(AnimaSin, 0, 30), Mod(Move)});
+                       Mod(AnimaCycle, 2000), Mod(Move), Mod(AnimaSin, 0, 30), Mod(Move)});
 }
 
 void BuildStarlightScene(EngineState& engine) {
