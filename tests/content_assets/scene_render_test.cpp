@@ -95,6 +95,8 @@ TEST(ContentScenes, EveryShippedSceneRendersAMovingPicture) {
             pictures.push_back(stats.pixels);
             std::remove(out.c_str());
         }
-        if (scene != kPlaylistScene) EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";
+        if (scene != kPlaylistScene) {
+            EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";
+        }
     }
 }
