@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "assets/content/layout.h"
+#include "assets/content/objects.h"
 #include "texture/catalogue.h"
 #include "texture/program_text.h"
 
@@ -59,6 +61,27 @@ void SetClone(EngineState& engine, int scene, int object, int type, int count, i
     engine.scenes.Slot(scene, object).clone =
         CloneSpec{static_cast<uint8_t>(type), static_cast<uint8_t>(count), static_cast<int16_t>(c1),
                   static_cast<int16_t>(c2)};
+}
+
+void AddClones(EngineState& engine, int scene, int object, int type, int count, int c1, int c2) {
+    for (int i = 0; i < count; ++i) AddObject(engine, scene, engine.scenes.Object(scene, object));
+    SetClone(engine, scene, object, type, count, c1, c2);
+}
+
+void AddGlow(EngineState& engine, int scene, int target, int material) {
+    AddObject(engine, scene, Mesh(CopyToTexture, 0, 0, 0, 0, 0, 0, 0, 0, target, 0, 1, 1));
+    // Zoomed about the texture's centre: the bright parts spread outwards.
+    for (int zoom : {126, 122}) {
+        const int halo = AddObject(engine, scene, ScreenRect(0, 0, 256, 192, target, material, 1));
+        AddModifiers(engine, scene, halo, {Mod(modt::TexMove, 0, 0, 0, -64, -64), Mod(modt::TexZoom, 0, 0, 0, zoom, zoom),
+                                           Mod(modt::TexMove, 0, 0, 0, 64, 64)});
+    }
+}
+
+void AddBlackFog(EngineState& engine, int scene, int start, int end) {
+    SceneObject fog = Special(Fog, 0, 0, 0, mat::kBlack, start, end);
+    fog.blend = 1;
+    AddObject(engine, scene, fog);
 }
 
 void SetMaterial(EngineState& engine, int index, const std::string& name, const MaterialSpec& spec) {

@@ -16,6 +16,20 @@ void AddModifiers(EngineState& engine, int scene, int object, std::initializer_l
 
 void SetClone(EngineState& engine, int scene, int object, int type, int count, int c1, int c2 = 0);
 
+// Appends `count` copies of `object` (the slots its clones rewrite every frame)
+// and gives it that clone record.
+void AddClones(EngineState& engine, int scene, int object, int type, int count, int c1, int c2 = 0);
+
+// A soft glow over everything drawn so far: the picture is copied into the
+// render target `target` and added back twice, slightly enlarged, through
+// `material` (whose ambient colour sets the strength).
+void AddGlow(EngineState& engine, int scene, int target, int material);
+
+// Fog into black for the blended objects that follow (the fog object itself is
+// handled in the blended pass): added light then fades to nothing with distance
+// instead of to the fog colour of the opaque objects.
+void AddBlackFog(EngineState& engine, int scene, int start, int end);
+
 // A modifier entry: type, then centre x, y, z, p1 and p2 as the pack stores them.
 inline Modifier Mod(int type, int x = 0, int y = 0, int z = 0, int p1 = 0, int p2 = 0) {
     return Modifier{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z),

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "assets/content/content_builder.h"
+#include "assets/content/layout.h"
 #include "texture/interpreter.h"
 
 void BuildDefaultContent(EngineState& engine) {
@@ -13,6 +15,8 @@ void BuildDefaultContent(EngineState& engine) {
     plain.ambient = {0.25f, 0.25f, 0.25f, 0};
     std::snprintf(plain.materialName, sizeof plain.materialName, "plain");
     engine.scenes.sceneCount = 26;
+    // Shared by the scenes that glow: each copies its own picture before it reads it.
+    SetTexture(engine, tex::kGlow, 256, "glowtarget", {}, 1);
     BuildSignalScene(engine);
     BuildPlaylistScene(engine);
     BuildPlayerScene(engine);

@@ -16,12 +16,13 @@ constexpr int kPlaylistBarObject = 20;
 // Texture slots.
 namespace tex {
 constexpr int kSignalFirst = 0;  // 0..9: scene 0, built first so the progress view gains its look early
-constexpr int kTitles = 10, kPanel = 11, kBar = 12, kHeading = 13, kPlaylistSky = 14, kPlaylistGlow = 15;
+constexpr int kTitles = 10, kPanel = 11, kBar = 12, kHeading = 13, kPlaylistSky = 14, kPlaylistGlow = 15, kFrame = 16;
 constexpr int kTransport = 20, kMarker = 21, kButtonShade = 22;
+constexpr int kGlow = 201;         // a render target the glowing scenes copy their picture into
 constexpr int kRenderScene = 249;  // the "RenderScene" texture is the last entry of the pack
 }  // namespace tex
 
 // Materials shared by the interface scenes.
 namespace mat {
-constexpr int kWhite = 1, kShade = 2, kGold = 3, kIce = 4, kDim = 5;
+constexpr int kWhite = 1, kShade = 2, kGold = 3, kIce = 4, kDim = 5, kBlack = 18;
 }

@@ -67,8 +67,9 @@ inline SceneObject Linked(SceneObject o, int control, int mode) {
 // Modifier type numbers.
 namespace modt {
 constexpr int Breath = 0, SwirlZ = 4, WaveRotateXY = 6, RotateZ = 10, GlobalRotateX = 11, GlobalRotateY = 12,
-              GlobalRotateZ = 13, GlobalFlipY = 15, ZoomXYZ = 17, GlobalZoomXYZ = 19, GlobalZoomX = 20,
-              GlobalZoomY = 21, GlobalZoomZ = 22, GlobalTrapezeZ = 25, GlobalSkewY = 26, SinRotateXY = 30,
+              GlobalRotateZ = 13, GlobalFlipX = 14, GlobalFlipY = 15, ZoomXYZ = 17, GlobalZoomXYZ = 19,
+              GlobalZoomX = 20, GlobalZoomY = 21, GlobalZoomZ = 22, GlobalTrapezeY = 23, GlobalTrapezeZ = 25,
+              GlobalSkewY = 26, SinRotateXY = 30,
               Bottle = 32, Move = 34, Waves1 = 35, Waves2 = 36, GlobalWaves = 37, GlobalRadialWaves = 38,
               SelectAdd = 39, SelectAll = 41, SelectInvert = 43, SelectNoise = 44, SelectNew = 45, TexRotate = 46,
               TexWavesUV = 47, TexRadialWaves = 48, TexRadialWavesZoom = 49, TexWavesU = 50, TexWavesV = 51,

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
             }
         } else {
             engine.scenes.currentScene = static_cast<uint8_t>(std::stoi(view));
+            // As the player scene names it: through the camera of the same number.
+            engine.cameras.currentCamera = engine.cameras.slots[engine.scenes.currentScene];
             if (engine.scenes.currentScene == kPlaylistScene) {
                 engine.cameras.currentCamera = engine.cameras.slots[kPlaylistCamera];
                 engine.scenes.Object(kPlaylistScene, kPlaylistBarObject).position[1] = -40;

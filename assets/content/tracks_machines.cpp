@@ -65,56 +65,78 @@ void BuildIronScene(EngineState& engine) {
     SetClone(engine, s, ember, 14, 12, 6, 33);
 }
 
+namespace {
+
+// Chips standing on the board like the blocks of a town: x, z, half width,
+// half height, half depth.
+constexpr int kChips[][5] = {{-520, 250, 130, 60, 130}, {-250, 560, 90, 150, 90}, {-660, 820, 140, 70, 110},
+                             {260, 200, 110, 45, 150},  {420, 560, 120, 200, 100}, {80, 960, 160, 110, 120},
+                             {720, 920, 100, 80, 150},  {-120, 60, 60, 30, 60},    {-960, 480, 90, 130, 90}};
+
+// A sheet of light pulses just above the board, running along its traces.
+void AddPulses(EngineState& engine, int s, int texture, int material, int speed, bool across) {
+    const int sheet = AddObject(engine, s, Mesh(Landscape, 0, -4, 900, 2400, 2200, 0, 12, 12, texture, material, 1, 1, 8, 8));
+    AddModifiers(engine, s, sheet, {Mod(AnimaSpeed, 0, 0, 0, speed), Mod(AnimaCycle, 0, 0, 0, 64), Mod(TexMove),
+                                    Mod(AnimaCycle)});
+    if (across) AddModifiers(engine, s, sheet, {Mod(TexRotate, 0, 0, 0, 0, 64)});
+}
+
+}  // namespace
+
 void BuildCircuitScene(EngineState& engine) {
-    constexpr int kBoard = 45, kChip = 46, kTrace = 47, kSpark = 48, kScan = 49;
+    constexpr int kBoard = 45, kChip = 46, kPulse = 47, kSpark = 48, kSky = 49;
+    // Dark board with amber traces on lines that lie the same way across and along
+    // (48, 128 and 208 of 255), so one pulse texture turned by a quarter fits both.
     SetTexture(engine, kBoard, 256, "board",
-               {"Box(128,128,255,255,10,50,30);", "Box(60,60,40,80,20,90,50);", "Box(180,90,60,30,20,90,50);",
-                "Box(110,190,90,20,20,90,50);", "Tiling(10,20,64,1);", "Edge();", "Mixer(1,6,255,200,0);",
-                "AddNoise(20);", "Sharpen();"});
+               {"Box(128,128,255,255,4,40,30);", "Box(128,48,255,4,230,130,30);", "Box(128,128,255,6,255,170,50);",
+                "Box(128,208,255,4,230,130,30);", "Box(48,128,4,255,230,130,30);", "Box(128,128,6,255,255,170,50);",
+                "Box(208,128,4,255,230,130,30);", "Box(128,128,30,30,255,210,120);", "Box(48,208,16,16,255,190,90);",
+                "Box(208,48,16,16,255,190,90);", "Blur(1,0);"});
+    // Windows of a tower: one lit pane repeated eight by eight, dimmed here and there by noise.
     SetTexture(engine, kChip, 128, "chip",
-               {"LGradient(20,20,24,50,50,60);", "Box(128,128,200,200,30,30,36);", "DrwTxt(30,56,14,A7);",
-                "Mozaic(1);", "Emboss();", "ScaleColor(120,110,100);"});
-    SetTexture(engine, kTrace, 64, "trace",
-               {"LGradient(60,30,0,255,190,60);", "Roll(0,0,3);", "SinColor(128,128,128,180);"});
+               {"Box(128,128,90,50,255,190,90);", "Mozaic(5);", "Clouds(20,9,64);", "Mixer(2,3,64,2,3);",
+                "Box(128,128,255,255,14,16,22);", "Mixer(4,5,128,128,4);", "Box(128,3,255,6,220,130,40);",
+                "Box(128,252,255,6,220,130,40);", "Box(3,128,6,255,220,130,40);", "Box(252,128,6,255,220,130,40);"});
+    SetTexture(engine, kPulse, 128, "pulses",
+               {"Box(40,128,36,6,255,220,140);", "Box(170,128,20,6,120,230,255);", "Box(90,48,24,4,255,200,100);",
+                "Box(230,208,30,4,255,200,100);", "Blur(1,0);"});
     SetTexture(engine, kSpark, 64, "spark", {"AddParticle(128,128,255,210,100,128,45);", "Blur(1,0);"});
-    SetTexture(engine, kScan, 64, "scanlines",
-               {"ChessField(255,7);", "Invert();", "ScaleColor(14,10,4);"});
+    SetTexture(engine, kSky, 128, "circuitsky", {"LGradient(8,10,26,60,34,24);", "AddStars(90,120);"});
     // The last texture slot renders the glass sea once its textures are built.
     SetTexture(engine, tex::kRenderScene, 256, "glassview", {"RenderScene(16,16);", "Sharpen();"});
-    SetMaterial(engine, 35, "board", {.diffuse = {0.9f, 0.9f, 0.8f}, .ambient = {0.2f, 0.2f, 0.15f}, .specular = {0.5f, 0.5f, 0.4f}});
+    SetMaterial(engine, 35, "board", {.diffuse = {0.2f, 0.2f, 0.2f}, .ambient = {0.8f, 0.8f, 0.8f}});
     SetMaterial(engine, 36, "chip",
-                {.diffuse = {0.4f, 0.4f, 0.45f}, .ambient = {0.1f, 0.1f, 0.12f}, .specular = {1, 1, 1}, .power = 40,
-                 .stage1Blend = 7, .stage1Texture = kScan});
+                {.diffuse = {0.5f, 0.5f, 0.6f}, .ambient = {0.75f, 0.72f, 0.7f}, .specular = {0.6f, 0.6f, 0.8f},
+                 .power = 30});
     SetMaterial(engine, 37, "amber", {.ambient = {1, 0.7f, 0.25f}});
-    SetMaterial(engine, 38, "circuitsun", {.diffuse = {1, 0.9f, 0.7f}, .specular = {1, 1, 1}});
-    SetMaterial(engine, 39, "screen", {.diffuse = {0.8f, 0.8f, 0.9f}, .ambient = {0.8f, 0.8f, 0.9f}});
-    SetCamera(engine, 13, 26, 0, -40, 100, 0, -7500, -7000);
+    SetMaterial(engine, 38, "circuitsun", {.diffuse = {0.3f, 0.35f, 0.6f}, .specular = {0.6f, 0.7f, 1}});
+    SetMaterial(engine, 39, "screen", {.ambient = {0.95f, 0.95f, 1}});
+    SetMaterial(engine, 84, "pulse", {.ambient = {1, 1, 1}});
+    SetMaterial(engine, 85, "circuitfog", {.ambient = {0.09375f, 0.078125f, 0.125f}});
+    SetMaterial(engine, 86, "cyanspark", {.ambient = {0.3f, 0.8f, 1}});
+    SetMaterial(engine, 87, "circuitglow", {.ambient = {0.16f, 0.14f, 0.12f}});
+    SetCamera(engine, 13, 19, 0, -120, 250, 0, -3000, -9000);
 
     const int s = 13;
+    AddObject(engine, s, ScreenRect(0, 0, 256, 192, kSky, mat::kWhite, 0));
     const int sun = AddObject(engine, s, Special(Sun, 0, 0, 0, 38));
     AddModifiers(engine, s, sun, {Mod(Move, 20, 60, 30)});
-    AddObject(engine, s, Mesh(Landscape, 0, 0, 700, 2100, 2000, 0, 6, 8, kBoard, 35, 0, 0, 4, 4));
-    // Chips standing on the board; the middle one shows the glass sea as a picture.
-    const int chip = AddObject(engine, s, Mesh(Cube, -420, -30, 0, 110, 30, 110, 1, 1, kChip, 36));
-    AddObject(engine, s, engine.scenes.Object(s, chip));
-    AddObject(engine, s, engine.scenes.Object(s, chip));
-    SetClone(engine, s, chip, 3, 2, 420);
-    AddObject(engine, s, Mesh(Cube, 0, -90, 300, 220, 90, 10, 1, 1, tex::kRenderScene, 39));
-    // Amber traces: lofted tubes along paths over the board.
-    const int trace = AddObject(engine, s, Mesh(TubeWithLoft, 0, -6, 0, 10, 10, 0, 6, 5, kTrace, 37, 1, 1, 1, 4));
-    AddModifiers(engine, s, trace,
-                 {Mod(EmptyModifier, -900, 0, 500, 256), Mod(EmptyModifier, -300, 0, 500, 256),
-                  Mod(EmptyModifier, -100, 0, 100, 256), Mod(EmptyModifier, 500, 0, 100, 256),
-                  Mod(EmptyModifier, 700, 0, -300, 256), Mod(EmptyModifier, 900, 0, -300, 256),
-                  Mod(AnimaSpeed, 0, 0, 0, 0, 30), Mod(AnimaCycle, 0, 0, 0, 0, 64), Mod(TexMove)});
-    const int trace2 = AddObject(engine, s, engine.scenes.Object(s, trace));
-    engine.scenes.Slot(s, trace2).modifiers = engine.scenes.Slot(s, trace).modifiers;
-    AddModifiers(engine, s, trace2, {Mod(AnimaCycle), Mod(GlobalRotateY, 0, 0, 0, 0, 128)});
-    // Sparks running along the board.
-    const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100, 24, 24, 0, 1, 1, kSpark, 37, 1, 1));
-    AddModifiers(engine, s, spark, {Mod(AnimaSpeed, 40), Mod(AnimaCycle, 900), Mod(Move)});
-    for (int i = 0; i < 5; ++i) AddObject(engine, s, engine.scenes.Object(s, spark));
-    SetClone(engine, s, spark, 5, 5, -120);
+    AddObject(engine, s, Special(Fog, 0, 0, 0, 85, 40, 200));
+    AddObject(engine, s, Mesh(Landscape, 0, 0, 900, 2400, 2200, 0, 12, 12, kBoard, 35, 0, 0, 8, 8));
+    for (const auto& c : kChips)
+        AddObject(engine, s, Mesh(Cube, c[0], -c[3], c[1], c[2], c[3], c[4], 1, 1, kChip, 36));
+    // A screen above the town shows the glass sea as a picture.
+    AddObject(engine, s, Mesh(Cube, 0, -330, 1500, 420, 190, 10, 1, 1, tex::kRenderScene, 39));
+    AddBlackFog(engine, s, 40, 200);
+    AddPulses(engine, s, kPulse, 84, 60, false);
+    AddPulses(engine, s, kPulse, 86, -45, true);
+    // Sparks racing along three lanes, amber one way and cyan the other.
+    for (int k = 0; k < 3; ++k) {
+        const int spark = AddObject(engine, s, Mesh(Sprite, 0, -20, 100 + 350 * k, 26, 26, 0, 1, 1, kSpark, k == 1 ? 86 : 37, 1, 1));
+        AddModifiers(engine, s, spark, {Mod(AnimaSpeed, k == 1 ? -70 : 50 + 20 * k), Mod(AnimaCycle, 1800), Mod(Move)});
+        AddClones(engine, s, spark, 3, 3, 600);
+    }
+    AddGlow(engine, s, tex::kGlow, 87);
 }
 
 void BuildSolarScene(EngineState& engine) {

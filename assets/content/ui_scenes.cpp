@@ -25,7 +25,9 @@ void PlaylistTextures(EngineState& engine) {
     titles.push_back("Mixer(13,14,255,200,0);");
     SetTexture(engine, tex::kTitles, 256, "titles", titles);
     SetTexture(engine, tex::kPanel, 128, "panel",
-               {"Box(128,128,200,230,170,170,170);", "Blur(5,0);", "MotionBlur(6,0);"});
+               {"Box(128,128,204,226,170,170,170);", "Blur(6,0);", "MotionBlur(8,0);"});
+    SetTexture(engine, tex::kFrame, 64, "frame",
+               {"Box(128,128,250,250,255,255,255);", "Box(128,128,238,238,0,0,0);", "Blur(1,0);"});
     SetTexture(engine, tex::kBar, 64, "bar",
                {"Box(128,128,236,120,90,120,200);", "Box(128,128,200,50,160,190,255);", "Blur(2,0);",
                 "MotionBlur(3,0);"});
@@ -75,19 +77,21 @@ void BuildPlaylistScene(EngineState& engine) {
     for (int i = 0; i < 8; ++i) AddObject(engine, s, engine.scenes.Object(s, mote));
     SetClone(engine, s, mote, 15, 8, 2, 77);
     AddObject(engine, s, Special(ClearZBuffer));                                            // 13
-    AddObject(engine, s, ScreenRect(-166, 0, 100, 86, tex::kPanel, mat::kShade, 2));        // 14: darkening panel
+    AddObject(engine, s, ScreenRect(-168, -4, 104, 106, tex::kPanel, mat::kShade, 2));      // 14: darkening panel
     AddObject(engine, s, ScreenRect((kTitlesLeft + kTitlesRight) / 2, (kTitlesTop + kTitlesBottom) / 2,
                                     (kTitlesRight - kTitlesLeft) / 2, (kTitlesBottom - kTitlesTop) / 2, tex::kTitles,
                                     mat::kGold, 1));                                         // 15: titles
-    // 16: the heading, rows 36..60 of its texture.
+    // 16: the heading, rows 70..94 of its texture, where the text lies.
     const int heading = AddObject(engine, s, ScreenRect(-170, -88, 80, 11, tex::kHeading, mat::kIce, 1));
-    AddModifiers(engine, s, heading, {Mod(TexZoom, 0, 0, 0, 128, 24), Mod(TexMove, 0, 0, 0, 0, 36)});
+    AddModifiers(engine, s, heading, {Mod(TexZoom, 0, 0, 0, 128, 24), Mod(TexMove, 0, 0, 0, 0, 70)});
     AddObject(engine, s, ScreenRect(-172, -80, 80, 1, tex::kBar, mat::kDim, 1));            // 17: rule
     AddObject(engine, s, ScreenRect(-172, 80, 80, 1, tex::kBar, mat::kDim, 1));             // 18: rule
     AddObject(engine, s, Special(SetShadeMode, 2));    // 19: Gouraud
     // 20: the bar under the mouse; the hover update writes its x (-225) and y.
     const int bar = AddObject(engine, s, ScreenRect(-225, 777, 82, 6, tex::kBar, mat::kWhite, 1));
     AddModifiers(engine, s, bar, {Mod(Move, 55)});
+    // 21: a faint frame of light around the titles.
+    AddObject(engine, s, ScreenRect(-168, -6, 84, 94, tex::kFrame, mat::kDim, 1));
 }
 
 void BuildPlayerScene(EngineState& engine) {
@@ -98,7 +102,7 @@ void BuildPlayerScene(EngineState& engine) {
     for (int t = 0; t < 12; ++t)
         SetTexture(engine, kNotesTextureBase + t, 512, NotesImageName(t), {"LoadTGA();"});
     SetMaterial(engine, 9, "marker", {.ambient = {0.5f, 0.75f, 1}});
-    SetMaterial(engine, 18, "uiblack", {});
+    SetMaterial(engine, mat::kBlack, "uiblack", {});
     SetCamera(engine, kPlayerScene, 64, 0, 0, 0, 0, 0, -30000);
 
     const int s = kPlayerScene;
@@ -110,7 +114,7 @@ void BuildPlayerScene(EngineState& engine) {
     // "LoadTGA" lays an image bottom row first and its content lives in alpha,
     // which no texture command moves: the rectangles that show the images are
     // flipped instead.
-    const int shadow = AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, 18, 6));
+    const int shadow = AddObject(engine, s, ScreenRect(133, -62, 120, 120, kNotesTextureBase, mat::kBlack, 6));
     AddModifiers(engine, s, shadow, {Mod(GlobalFlipY)});
     // 4: the transport marker; the hover update moves it (555 hides it).
     const int marker = AddObject(engine, s, ScreenRect(555, 555, 13, 12, tex::kMarker, 9, 6));

@@ -171,6 +171,33 @@ TEST(ContentPack, EveryTextureBuilds) {
     EXPECT_GT(built, 60);
 }
 
+// A copy goes only into a render target (into any other slot it is lost), and
+// the glow target, which several scenes share, is read only after the scene
+// reading it has copied its own picture into it.
+TEST(ContentScenes, CopiesGoToRenderTargetsAndTheGlowIsCopiedBeforeItIsRead) {
+    LoadedPack& pack = Pack();
+    ASSERT_TRUE(pack.ok) << pack.error;
+    const SceneTable& scenes = pack.engine.scenes;
+    EXPECT_EQ(pack.engine.textures.slots[tex::kGlow].type, 1);
+    int glowing = 0;
+    for (int s = 0; s < scenes.sceneCount; ++s) {
+        bool copied = false;
+        for (int k = 0; k < scenes.objectCount[s]; ++k) {
+            const SceneObject& o = scenes.Object(s, k);
+            if (o.kind == CopyToTexture) {
+                EXPECT_EQ(pack.engine.textures.slots[o.texture].type, 1) << "scene " << s << " object " << k;
+                copied = copied || o.texture == tex::kGlow;
+            } else if (o.texture == tex::kGlow && o.kind != Sun && o.kind != Lamp && o.kind != Fog) {
+                EXPECT_TRUE(copied) << "scene " << s << " object " << k << " reads the glow before copying it";
+                // The copy is drawn in the blended pass, so a reader must be blended too.
+                EXPECT_NE(o.blend, 0) << "scene " << s << " object " << k;
+                glowing += copied;
+            }
+        }
+    }
+    EXPECT_GE(glowing, 8);  // the four redone scenes and the signal scene, two layers each
+}
+
 // The titles stand in the rows the click reads: row = ((v + 69) * 12) / 138.
 TEST(ContentPlaylist, TitleRowsMatchClickRows) {
     LoadedPack& pack = Pack();

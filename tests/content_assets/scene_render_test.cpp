@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -28,11 +29,13 @@ int RenderScene(int scene, int timeMs, const std::string& out) {
 }
 
 // The picture's size, whether it has more than one colour, the share of it
-// covered by its most common (coarse) colour, and its RGB pixels.
+// covered by its most common (coarse) colour, its luminance contrast (the
+// standard deviation of the luma, 0..255) and its RGB pixels.
 struct PictureStats {
     int width = 0, height = 0;
     bool varied = false;
     double largestShare = 1;
+    double contrast = 0;
     std::vector<unsigned char> pixels;
 };
 
@@ -44,11 +47,16 @@ PictureStats Measure(const std::string& path) {
     const size_t count = static_cast<size_t>(stats.width) * stats.height;
     // Coarse histogram (5 bits per channel) so that dithering does not count as detail.
     std::vector<int> histogram(32 * 32 * 32, 0);
+    double sum = 0, squares = 0;
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = pixels + 3 * i;
         ++histogram[(p[0] >> 3) * 1024 + (p[1] >> 3) * 32 + (p[2] >> 3)];
         if (p[0] != pixels[0] || p[1] != pixels[1] || p[2] != pixels[2]) stats.varied = true;
+        const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        sum += luma;
+        squares += luma * luma;
     }
+    if (count) stats.contrast = std::sqrt(std::max(squares / count - (sum / count) * (sum / count), 0.0));
     int largest = 0;
     for (int h : histogram) largest = std::max(largest, h);
     stats.largestShare = count ? static_cast<double>(largest) / count : 1;
@@ -82,9 +90,13 @@ TEST(ContentScenes, EveryShippedSceneRendersAMovingPicture) {
             EXPECT_TRUE(stats.varied) << "scene " << scene << " at " << timeMs << " ms is one flat colour";
             // No single colour may take most of the view (an empty sky or the bare clear colour).
             EXPECT_LT(stats.largestShare, 0.5) << "scene " << scene << " at " << timeMs << " ms";
+            // Nor may it be washed out or murky: light and dark both have a place in it.
+            EXPECT_GT(stats.contrast, 20) << "scene " << scene << " at " << timeMs << " ms";
             pictures.push_back(stats.pixels);
             std::remove(out.c_str());
         }
-        if (scene != kPlaylistScene) EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";
+        if (scene != kPlaylistScene) {
+            EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";
+        }
     }
 }
