@@ -58,9 +58,9 @@ TEST_F(MscPack, CheckNamesTheLineOfGeometryProblemsAndObjectsThatDrawNothing) {
     EXPECT_EQ(Run("check '" + path + "'"), 1);
     const std::string out = Output();
     for (const std::string& expected :
-         {path + ": line 10: geometry block: scene 0 object 0: a torus with one row draws nothing",
-          path + ": line 18: geometry block: scene 0 object 1: kind 40 names no object kind",
-          path + ": line 64: geometry block: scene 2 object 0: its 100 x 100 cube grid draws nothing: it needs "
+         {path + ":10:1: error: geometry block: scene 0 object 0: a torus with one row draws nothing",
+          path + ":18:1: error: geometry block: scene 0 object 1: kind 40 names no object kind",
+          path + ":64:1: error: geometry block: scene 2 object 0: its 100 x 100 cube grid draws nothing: it needs "
                  "360000 vertices, more than the 327680 the mesh buffer holds"})
         EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
 }
