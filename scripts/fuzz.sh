@@ -4,12 +4,12 @@
 # TARGET is pack, program, frame or records. The targets are built with clang,
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/
 # (FUZZ_BUILD_DIR to change it: scripts/test.sh uses its sanitizer build). The
-# corpus is kept in build-fuzz/corpus/TARGET and grows from run to run; each run
-# also reads fuzz/seeds/TARGET and tests/fuzz-regressions/TARGET. With
-# FUZZ_FRESH_CORPUS=1 (the test command) it starts from those two alone, in a
-# temporary directory removed at the end. An input that fails is kept in
-# BUILD/fuzz-findings/TARGET/ to be fixed and added to
-# tests/fuzz-regressions/TARGET/. Prints the inputs run, inputs a second and
+# corpus is kept in build-fuzz/corpus/TARGET (FUZZ_CORPUS_DIR/TARGET) and grows
+# from run to run; each run also reads fuzz/seeds/TARGET and
+# tests/fuzz-regressions/TARGET. With FUZZ_FRESH_CORPUS=1 (the test command) it
+# starts from those two alone, in a temporary directory removed at the end. An
+# input that fails is kept in BUILD/fuzz-findings/TARGET/ to be fixed and added
+# to tests/fuzz-regressions/TARGET/. Prints the inputs run, inputs a second and
 # coverage, and the pack reading figures of bench_pack_bench when the ordinary
 # build has it. Leaks are not reported (-detect_leaks=0).
 set -euo pipefail
@@ -30,22 +30,27 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 
-if [[ ! -f $build/build.ninja ]]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  mkdir -p "$build"
-  if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_SANITIZE=ON \
-    "${launcher[@]}" >"$build/configure.log" 2>&1; then
-    echo "scripts/fuzz.sh: configuring $build failed:" >&2
-    tail -30 "$build/configure.log" >&2
+build_target() {
+  if [[ ! -f $build/build.ninja ]]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    mkdir -p "$build"
+    if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_SANITIZE=ON \
+      "${launcher[@]}" >"$build/configure.log" 2>&1; then
+      echo "scripts/fuzz.sh: configuring $build failed:" >&2
+      tail -30 "$build/configure.log" >&2
+      exit 1
+    fi
+  fi
+  if ! cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >"$build/build-$target.log" 2>&1; then
+    echo "scripts/fuzz.sh: building fuzz_$target failed:" >&2
+    grep -E 'error|FAILED' "$build/build-$target.log" | head -30 >&2
     exit 1
   fi
-fi
-if ! cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >"$build/build-$target.log" 2>&1; then
-  echo "scripts/fuzz.sh: building fuzz_$target failed:" >&2
-  grep -E 'error|FAILED' "$build/build-$target.log" | head -30 >&2
-  exit 1
-fi
+}
+# FUZZ_NO_BUILD=1: the caller has built the target (several runs at once share one build).
+[[ ${FUZZ_NO_BUILD:-0} == 1 ]] || build_target
+[[ -x $build/bin/fuzz_$target ]] || { echo "scripts/fuzz.sh: $build/bin/fuzz_$target is missing" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -44,12 +44,23 @@ configure_and_build() {  # dir [cmake options...] -- [targets...]
 # the unit tests and the four fuzz targets link from the same objects.
 sanitizer_build() { CC=clang CXX=clang++ configure_and_build build-sanitize -DTESSARAVINE_SANITIZE=ON; }
 
-# Each fuzz target for 60 s from its seeds and the regression inputs (a fresh corpus).
+# Each fuzz target for 60 s from its seeds and the regression inputs (a fresh
+# corpus), as many at once as there are cores; each one's output follows in turn.
 fuzz_targets() {
-  local t
+  local t r rc=0 running=()
+  cmake --build build-sanitize -j "$jobs" --target fuzz_pack fuzz_program fuzz_frame fuzz_records || return 1
   for t in pack program frame records; do
-    FUZZ_BUILD_DIR=build-sanitize FUZZ_FRESH_CORPUS=1 bash scripts/fuzz.sh "$t" 1 || return 1
+    FUZZ_BUILD_DIR=build-sanitize FUZZ_FRESH_CORPUS=1 FUZZ_NO_BUILD=1 bash scripts/fuzz.sh "$t" 1 > "build-sanitize/fuzz-$t.log" 2>&1 &
+    running+=("$t:$!")
+    if [ ${#running[@]} -ge "$jobs" ] || [ "$t" = records ]; then
+      for r in "${running[@]}"; do
+        wait "${r#*:}" || rc=1
+        cat "build-sanitize/fuzz-${r%%:*}.log"
+      done
+      running=()
+    fi
   done
+  return $rc
 }
 
 # The texture code (texture/ and its tests) once more with -march=x86-64-v3, where

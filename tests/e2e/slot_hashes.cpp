@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     PackLoadHooks hooks;
     hooks.screenWidth = 1280;
     hooks.screenHeight = 1024;
-    std::string error;
-    if (!LoadPack(argv[1], argv[2], *engine, hooks, error)) {
+    std::string fontDirectory = argv[2], error;
+    if (!fontDirectory.empty() && fontDirectory.back() != '/') fontDirectory += '/';
+    if (!LoadPack(argv[1], fontDirectory, *engine, hooks, error)) {
         std::fprintf(stderr, "texture-slot-hashes: %s\n", error.c_str());
         return 1;
     }
