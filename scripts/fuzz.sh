@@ -3,10 +3,13 @@
 #
 # TARGET is pack, program, frame or records. The targets are built with clang,
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/
-# (FUZZ_BUILD_DIR to change it). The corpus grows in a fresh temporary
-# directory, seeded from fuzz/seeds/TARGET and removed at the end; an input that
-# fails is kept in BUILD/fuzz-findings/TARGET/ to be fixed and added to
-# tests/fuzz-regressions/TARGET/. Prints the inputs run, inputs a second and
+# (FUZZ_BUILD_DIR to change it: scripts/test.sh uses its sanitizer build). The
+# corpus is kept in build-fuzz/corpus/TARGET (FUZZ_CORPUS_DIR/TARGET) and grows
+# from run to run; each run also reads fuzz/seeds/TARGET and
+# tests/fuzz-regressions/TARGET. With FUZZ_FRESH_CORPUS=1 (the test command) it
+# starts from those two alone, in a temporary directory removed at the end. An
+# input that fails is kept in BUILD/fuzz-findings/TARGET/ to be fixed and added
+# to tests/fuzz-regressions/TARGET/. Prints the inputs run, inputs a second and
 # coverage, and the pack reading figures of bench_pack_bench when the ordinary
 # build has it. Leaks are not reported (-detect_leaks=0).
 set -euo pipefail
@@ -27,33 +30,47 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
 
-if [[ ! -f $build/build.ninja ]]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  mkdir -p "$build"
-  if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >"$build/configure.log" 2>&1; then
-    echo "scripts/fuzz.sh: configuring $build failed:" >&2
-    tail -30 "$build/configure.log" >&2
+build_target() {
+  if [[ ! -f $build/build.ninja ]]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    mkdir -p "$build"
+    if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTESSARAVINE_SANITIZE=ON \
+      "${launcher[@]}" >"$build/configure.log" 2>&1; then
+      echo "scripts/fuzz.sh: configuring $build failed:" >&2
+      tail -30 "$build/configure.log" >&2
+      exit 1
+    fi
+  fi
+  if ! cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >"$build/build-$target.log" 2>&1; then
+    echo "scripts/fuzz.sh: building fuzz_$target failed:" >&2
+    grep -E 'error|FAILED' "$build/build-$target.log" | head -30 >&2
     exit 1
   fi
-fi
-if ! cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "fuzz_$target" >"$build/build-$target.log" 2>&1; then
-  echo "scripts/fuzz.sh: building fuzz_$target failed:" >&2
-  grep -E 'error|FAILED' "$build/build-$target.log" | head -30 >&2
-  exit 1
-fi
+}
+# FUZZ_NO_BUILD=1: the caller has built the target (several runs at once share one build).
+[[ ${FUZZ_NO_BUILD:-0} == 1 ]] || build_target
+[[ -x $build/bin/fuzz_$target ]] || { echo "scripts/fuzz.sh: $build/bin/fuzz_$target is missing" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/artifacts"
-cp "$root/fuzz/seeds/$target/"* "$work/corpus/"
+mkdir -p "$work/artifacts"
+if [[ ${FUZZ_FRESH_CORPUS:-0} == 1 ]]; then
+  corpus=$work/corpus
+else
+  corpus=${FUZZ_CORPUS_DIR:-$root/build-fuzz/corpus}/$target
+fi
+mkdir -p "$corpus"
+# libFuzzer writes new inputs to the first directory and reads the others.
+inputs=("$corpus" "$root/fuzz/seeds/$target")
+[[ -d $root/tests/fuzz-regressions/$target ]] && inputs+=("$root/tests/fuzz-regressions/$target")
 dict=()
 [[ -f $root/fuzz/dict/$target.dict ]] && dict=(-dict="$root/fuzz/dict/$target.dict")
 
-echo "fuzz $target: $minutes minutes from $(ls "$work/corpus" | wc -l) seeds"
+count() { find "$@" -type f | wc -l; }
+echo "fuzz $target: $minutes minutes from $(count "${inputs[@]}") inputs ($(count "$corpus") in $corpus)"
 status=0
-"$build/bin/fuzz_$target" "$work/corpus" "${dict[@]}" -max_total_time=$((minutes * 60)) -timeout=25 \
+"$build/bin/fuzz_$target" "${inputs[@]}" "${dict[@]}" -max_total_time=$((minutes * 60)) -timeout=25 \
   -rss_limit_mb=2560 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
   >"$work/log" 2>&1 || status=$?
 
@@ -61,7 +78,7 @@ grep -E '^#[0-9]+ +DONE' "$work/log" | tail -1 || true
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
 rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
 cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/log" | tail -1 || true)
-echo "fuzz $target: ${runs:-?} inputs, ${rate:-?} inputs a second, ${cov:-no coverage line}, corpus $(ls "$work/corpus" | wc -l) inputs"
+echo "fuzz $target: ${runs:-?} inputs, ${rate:-?} inputs a second, ${cov:-no coverage line}, corpus $(count "$corpus") inputs"
 
 if [[ $status -ne 0 || -n $(ls "$work/artifacts") ]]; then
   keep="$build/fuzz-findings/$target"

@@ -1,35 +1,114 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
-# Ends with a pass/fail summary; the exit code is 0 only when all passed.
+# The test command. Installs what is missing, builds and runs every test headless:
+#   bash scripts/test.sh          everything (what CI runs)
+#   bash scripts/test.sh quick    the build and the unit tests only
+# Each step prints its time; the run ends with a summary, and the exit code is 0
+# only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1 and SKIP_V3=1 leave
+# out those steps.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh || exit 1
+mode=${1:-full}
+case $mode in full | quick) ;; *) echo "usage: scripts/test.sh [quick]" >&2; exit 2 ;; esac
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 jobs=$(nproc)
 results=()
 fail=0
+start=$SECONDS
 
-step() {  # name command...
-  local name=$1; shift
+# The compiler cache, when there is one, makes a second run cheap.
+launcher=()
+command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+step() {  # name command...: runs one step and notes whether it passed and how long it took
+  local name=$1 began=$SECONDS
+  shift
   echo "=== $name"
   if "$@"; then results+=("PASS  $name"); else results+=("FAIL  $name"); fail=1; fi
+  local took=$((SECONDS - began))
+  results[-1]+=$(printf '  (%d:%02d)' $((took / 60)) $((took % 60)))
+  echo "=== $name: ${results[-1]%% *} in $((took / 60)) min $((took % 60)) s"
 }
 
-step "build" bash -c "cmake -S . -B build -G Ninja >/dev/null && cmake --build build -j $jobs"
-step "unit and end-to-end tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
-step "Debian package" bash scripts/test-package.sh build
-if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
-  step "sanitizer build" bash -c "cmake -S . -B build-asan -G Ninja -DTESSARAVINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build-asan -j $jobs"
-  step "unit tests under ASan/UBSan" ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit --timeout 900
-fi
-# Each fuzz target for 60 s on its seeds (clang, libFuzzer, ASan/UBSan; leaks excluded).
-if [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  FUZZ_JOBS=$jobs step "fuzz targets, 60 s each" bash -c 'for t in pack program frame records; do bash scripts/fuzz.sh "$t" 1 || exit 1; done'
+configure_and_build() {  # dir [cmake options...] -- [targets...]
+  local dir=$1 options=() targets=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  targets=("$@")
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "${options[@]}" > /dev/null || return 1
+  cmake --build "$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
+}
+
+# The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the unit tests and the four fuzz targets link from the same objects.
+sanitizer_build() { CC=clang CXX=clang++ configure_and_build build-sanitize -DTESSARAVINE_SANITIZE=ON; }
+
+# Each fuzz target for 60 s from its seeds and the regression inputs (a fresh
+# corpus), as many at once as there are cores; each one's output follows in turn.
+fuzz_targets() {
+  local t r rc=0 running=()
+  cmake --build build-sanitize -j "$jobs" --target fuzz_pack fuzz_program fuzz_frame fuzz_records || return 1
+  for t in pack program frame records; do
+    FUZZ_BUILD_DIR=build-sanitize FUZZ_FRESH_CORPUS=1 FUZZ_NO_BUILD=1 bash scripts/fuzz.sh "$t" 1 > "build-sanitize/fuzz-$t.log" 2>&1 &
+    running+=("$t:$!")
+    if [ ${#running[@]} -ge "$jobs" ] || [ "$t" = records ]; then
+      for r in "${running[@]}"; do
+        wait "${r#*:}" || rc=1
+        cat "build-sanitize/fuzz-${r%%:*}.log"
+      done
+      running=()
+    fi
+  done
+  return $rc
+}
+
+# The texture code (texture/ and its tests) once more with -march=x86-64-v3, where
+# the compiler may use AVX2 and fused multiply-adds for the scalar kernels too:
+# fast and scalar kernels agree, and every shipped slot has the bytes of the
+# plain build. The rest of the engine compiles as in build/ (the compiler cache
+# has it).
+v3_leg() {
+  if ! grep -qw avx2 /proc/cpuinfo || ! grep -qw fma /proc/cpuinfo || ! grep -qw bmi2 /proc/cpuinfo; then
+    echo "this processor cannot run x86-64-v3 code: skipped"
+    return 0
+  fi
+  configure_and_build build-v3 -DTESSARAVINE_TEXTURE_FLAGS=-march=x86-64-v3 \
+    -- test_texture_fast test_texture_build texture-slot-hashes || return 1
+  build-v3/bin/test_texture_fast --gtest_brief=1 || return 1
+  build-v3/bin/test_texture_build --gtest_brief=1 || return 1
+  slot_hashes build --scalar > build-v3/slots-reference.txt || return 1
+  local differ=0 run count
+  for run in "build --fast" "build-v3 --fast" "build-v3 --scalar"; do
+    slot_hashes $run > build-v3/slots.txt || return 1
+    count=$(diff build-v3/slots-reference.txt build-v3/slots.txt | grep -c '^>')
+    echo "$run: $(wc -l < build-v3/slots.txt) slots, $count differ from build --scalar"
+    differ=$((differ + count))
+  done
+  [ $differ -eq 0 ]
+}
+slot_hashes() {  # build --fast|--scalar: the hash of every slot of the shipped pack, built by that build
+  local kernels=()
+  [ "$2" = --scalar ] && kernels=(--scalar)
+  "$1/bin/texture-slot-hashes" build/bin/data.msc build/bin "${kernels[@]}"
+}
+
+step "install dependencies" bash scripts/install-deps.sh
+step "build" configure_and_build build
+step "unit tests" ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e --timeout 600
+if [ "$mode" = full ]; then
+  step "end-to-end tests" ctest --test-dir build --output-on-failure -L e2e --timeout 600
+  step "Debian package" bash scripts/test-package.sh build
+  if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
+    step "sanitizer build (clang, ASan, UBSan, libFuzzer)" sanitizer_build
+    step "unit tests under ASan/UBSan" ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit --timeout 900
+    [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
+  fi
+  [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
 fi
 
 echo
-echo "=== Summary"
+echo "=== Summary ($mode, $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s)"
 printf '%s\n' "${results[@]}"
 if [ $fail -eq 0 ]; then echo "ALL PASSED"; else echo "SOME FAILED"; fi
 exit $fail

@@ -8,12 +8,12 @@
 #include <immintrin.h>
 
 #include <array>
-#include <cstring>
 
 #include "common/single.h"
 #include "texture/colour.h"
 #include "texture/fast/fast_colour_kernels.h"
 #include "texture/fast/fast_dispatch.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct Narrow {
         const __m128i red = Adjust(Mix(b, w3, g, w2, r, w1));
         const __m128i green = Adjust(Mix(r, w3, b, w2, g, w1));
         const __m128i blue = Adjust(Mix(g, w3, r, w2, b, w1));
-        const __m128i alpha = _mm_and_si128(p, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+        const __m128i alpha = _mm_and_si128(p, fast::AlphaBytes());
         return _mm_or_si128(_mm_or_si128(alpha, blue), _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(red, 16)));
     }
 };
@@ -64,16 +64,7 @@ struct Narrow {
 // Any byte count (a multiple of 4); the last pixels go through a small buffer.
 void AdjustNarrow(const uint8_t* from, uint8_t* to, size_t bytes, const AdjustSetup& setup) {
     const Narrow k(setup);
-    size_t i = 0;
-    for (; i + 16 <= bytes; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                         k.Pixels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))));
-    if (i < bytes) {
-        uint8_t last[16] = {};
-        std::memcpy(last, from + i, bytes - i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), k.Pixels(_mm_loadu_si128(reinterpret_cast<__m128i*>(last))));
-        std::memcpy(to + i, last, bytes - i);
-    }
+    fast::ForEachGroup(to, bytes, 0, [&](size_t, const uint8_t* p) { return k.Pixels(fast::LoadPixels(p)); }, from);
 }
 
 #define AVX2 __attribute__((target("avx2")))

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "texture/fast/fast_filter_kernels.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 namespace {
@@ -100,7 +101,7 @@ void BlurPass(const BlurArea& area, int n, int t, int add, bool motion) {
     const size_t end = area.imageStart + un * un + un;  // after row N
     const Reach reach{static_cast<size_t>(t + 1) * un, static_cast<size_t>(((t + 1) >> 3) + 1) * un,
                       static_cast<size_t>(t), motion};
-    const PassConstants k{_mm_set1_epi8(static_cast<char>(add)), _mm_set1_epi32(static_cast<int>(0xFF000000u)),
+    const PassConstants k{_mm_set1_epi8(static_cast<char>(add)), fast::AlphaBytes(),
                           _mm_set1_epi8(0x1F), _mm_set1_epi8(0x7F)};
     const bool sideFar = t == 0 || t >= 4;
     const bool upFar = motion || reach.up >= 4;

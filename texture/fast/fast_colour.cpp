@@ -2,15 +2,16 @@
 // below and writes the output layer in one pass, 16 bytes (four pixels) at a time.
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "texture/catalogue.h"
 #include "texture/colour.h"
 #include "texture/fast/fast_colour_kernels.h"
 #include "texture/fast/fast_kernels.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 namespace {
+
+using namespace fast;
 
 // Runs `step` over the layer below into the output layer, four pixels at a time;
 // the last pixels of a layer whose pixel count is not a multiple of four go
@@ -19,23 +20,9 @@ namespace {
 template <typename Step>
 void MapPixels(TextureWork& work, const CommandArgs& args, CommandKernel scalar, Step step) {
     if (!pixel_rules::LayersReady(work)) return scalar(work, args);
-    const uint8_t* from = work.Below();
-    uint8_t* to = work.Output();
-    const size_t bytes = work.LayerBytes();
-    size_t i = 0;
-    for (; i + 16 <= bytes; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                         step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))));
-    if (i < bytes) {
-        uint8_t last[16] = {};
-        std::memcpy(last, from + i, bytes - i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last),
-                         step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(last))));
-        std::memcpy(to + i, last, bytes - i);
-    }
+    ForEachGroup(work.Output(), work.LayerBytes(), 0, [&](size_t, const uint8_t* p) { return step(LoadPixels(p)); },
+                 work.Below());
 }
-
-__m128i AlphaBytes() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
 
 void FastInvert(TextureWork& work, const CommandArgs& args) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);

@@ -5,6 +5,7 @@
 
 #include "texture/fast/fast_dispatch.h"
 #include "texture/fast/fast_filter_kernels.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 using namespace pixel_rules;
@@ -55,7 +56,7 @@ __m128i MixPixels(const uint8_t* first, const uint8_t* second, const uint8_t* ou
     const __m128i mixed =
         _mm_packus_epi16(MixLanes<Type>(_mm_unpacklo_epi8(zero, u), _mm_unpacklo_epi8(zero, v), bright1, bright2),
                          MixLanes<Type>(_mm_unpackhi_epi8(zero, u), _mm_unpackhi_epi8(zero, v), bright1, bright2));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha = fast::AlphaBytes();
     return _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, o));
 }
 
@@ -119,17 +120,11 @@ template <int Type>
 void MixLayers(const uint8_t* first, const uint8_t* second, uint8_t* out, size_t bytes, int bright1, int bright2) {
     const __m128i b1 = _mm_set1_epi16(static_cast<int16_t>(bright1));
     const __m128i b2 = _mm_set1_epi16(static_cast<int16_t>(bright2));
-    size_t i = vector_dispatch::HasAvx2() ? MixLayers256<Type>(first, second, out, bytes, bright1, bright2) : 0;
-    for (; i + 16 <= bytes; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), MixPixels<Type>(first + i, second + i, out + i, b1, b2));
-    if (i < bytes) {
-        uint8_t f[16] = {}, s[16] = {}, o[16] = {};
-        std::memcpy(f, first + i, bytes - i);
-        std::memcpy(s, second + i, bytes - i);
-        std::memcpy(o, out + i, bytes - i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), MixPixels<Type>(f, s, o, b1, b2));
-        std::memcpy(out + i, o, bytes - i);
-    }
+    const size_t i = vector_dispatch::HasAvx2() ? MixLayers256<Type>(first, second, out, bytes, bright1, bright2) : 0;
+    fast::ForEachGroup(
+        out, bytes, i,
+        [&](size_t, const uint8_t* f, const uint8_t* s, const uint8_t* o) { return MixPixels<Type>(f, s, o, b1, b2); },
+        first, second, out);
 }
 
 // Every colour byte set to `value`, alpha left alone.
@@ -160,14 +155,6 @@ void FastMixer(TextureWork& work, const CommandArgs& given) {
 
 namespace {
 
-// One pixel's four bytes in 32-bit lanes, and back.
-inline __m128i Widen(const uint8_t* p) {
-    int32_t word;
-    std::memcpy(&word, p, 4);
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
-}
-
 // Stores the colour bytes of `lanes` (each 0..255) at p; alpha stays.
 inline void StoreColour(uint8_t* p, __m128i lanes) {
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lanes, lanes), lanes);
@@ -185,7 +172,7 @@ inline __m128i Quotient(__m128 x, __m128 w) { return _mm_cvttps_epi32(_mm_div_ps
 
 // The scalar blend of pixel A (distance i from the edge) and its mirror B.
 inline void Blend(uint8_t* pa, uint8_t* pb, __m128 i, __m128 w, __m128 rest) {
-    const __m128i a = Widen(pa), b = Widen(pb);
+    const __m128i a = fast::Widen32(pa), b = fast::Widen32(pb);
     const __m128 half = _mm_cvtepi32_ps(_mm_srli_epi32(_mm_add_epi32(a, b), 1));
     const __m128i m = Quotient(_mm_mul_ps(half, rest), w);
     StoreColour(pa, _mm_add_epi32(Quotient(_mm_mul_ps(_mm_cvtepi32_ps(a), i), w), m));

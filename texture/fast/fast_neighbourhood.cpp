@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "texture/fast/fast_filter_kernels.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 namespace {
@@ -42,8 +43,6 @@ PaddedLayer Pad(TextureWork& work) {
     return PaddedLayer{area, stride};
 }
 
-__m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
 // Runs `filter` (bytes of nine neighbours in, result bytes out) over the layer;
 // alpha comes from the pixel itself in the layer below.
 template <typename Filter>
@@ -52,7 +51,7 @@ void RunNeighbourhood(TextureWork& work, Filter filter) {
     const int n = work.size;
     const PaddedLayer area = Pad(work);
     uint8_t* out = work.Output();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha = fast::AlphaBytes();
     for (int y = 0; y < n; ++y) {
         const uint8_t* rows[3];
         for (int r = 0; r < 3; ++r) rows[r] = area.bytes + (static_cast<size_t>(y) + r) * area.stride * 4;
@@ -60,7 +59,7 @@ void RunNeighbourhood(TextureWork& work, Filter filter) {
         for (int x = 0; x < n; x += 4) {
             Nine v;
             for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) v.n[r][c] = Load(rows[r] + (static_cast<size_t>(x) + c) * 4);
+                for (int c = 0; c < 3; ++c) v.n[r][c] = fast::LoadPixels(rows[r] + (static_cast<size_t>(x) + c) * 4);
             const __m128i result = _mm_or_si128(_mm_andnot_si128(alpha, filter(v)), _mm_and_si128(alpha, v.n[kMid][kMid]));
             if (x + 4 <= n) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + static_cast<size_t>(x) * 4), result);

@@ -1,12 +1,13 @@
 #pragma once
-// SSE2 helpers shared by the fast generator and distortion kernels: four pixels
-// (16 bytes, blue, green, red, alpha each) in one register. SSE2 is part of every
-// x86-64 processor, so nothing here needs a run-time check.
+// SSE2 helpers shared by the fast kernels: four pixels (16 bytes, blue, green,
+// red, alpha each) in one register. SSE2 is part of every x86-64 processor, so
+// nothing here needs a run-time check.
 #include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace fast {
 
@@ -14,6 +15,15 @@ inline __m128i LoadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret
 inline void StorePixels(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 inline __m128i AlphaBytes() { return _mm_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// One pixel's four bytes in the low four 16-bit lanes (the high four are zero).
+inline __m128i Widen(const uint8_t* p) {
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), _mm_setzero_si128());
+}
+// One pixel's four bytes in four 32-bit lanes.
+inline __m128i Widen32(const uint8_t* p) { return _mm_unpacklo_epi16(Widen(p), _mm_setzero_si128()); }
 
 // Blue, green and red of `colour`, alpha of `keep`.
 inline __m128i ColourWithAlphaOf(__m128i colour, __m128i keep) {
@@ -53,20 +63,30 @@ inline __m128 ColumnLanes(int x) {
 }
 inline __m128i ColumnLanesInt(int x) { return _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)); }
 
+// Stores `group(i, p...)` to out + i for every 16 bytes of `bytes` from `start`,
+// where each p is the same 16 bytes of one of `layers` (out may be one of them).
+// A last group shorter than 16 bytes goes through zeroed local copies, so nothing
+// past the end is read or written.
+template <class Group, class... Layers>
+void ForEachGroup(uint8_t* out, size_t bytes, size_t start, Group group, const Layers*... layers) {
+    size_t i = start;
+    for (; i + 16 <= bytes; i += 16) StorePixels(out + i, group(i, (layers + i)...));
+    if (i >= bytes) return;
+    const size_t rest = bytes - i;
+    alignas(16) uint8_t part[sizeof...(Layers) + 1][16] = {};
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        (std::memcpy(part[K], layers + i, rest), ...);
+        StorePixels(part[sizeof...(Layers)], group(i, static_cast<const uint8_t*>(part[K])...));
+    }(std::index_sequence_for<Layers...>{});
+    std::memcpy(out + i, part[sizeof...(Layers)], rest);
+}
+
 // Runs `quad(x, pixels)` over the n pixels of `row` four at a time and stores what
-// it returns. A last group shorter than four goes through a local copy, so nothing
-// past the row is read or written; its extra lanes carry columns n, n+1, ...
+// it returns; the extra lanes of a short last group carry columns n, n+1, ...
 template <class Quad>
 void ForEachQuad(uint8_t* row, int n, Quad quad) {
-    int x = 0;
-    for (; x + 4 <= n; x += 4) StorePixels(row + x * 4, quad(x, LoadPixels(row + x * 4)));
-    if (x < n) {
-        alignas(16) uint8_t part[16] = {};
-        const size_t bytes = static_cast<size_t>(n - x) * 4;
-        std::memcpy(part, row + x * 4, bytes);
-        StorePixels(part, quad(x, LoadPixels(part)));
-        std::memcpy(row + x * 4, part, bytes);
-    }
+    ForEachGroup(row, static_cast<size_t>(n) * 4, 0,
+                 [&](size_t i, const uint8_t* p) { return quad(static_cast<int>(i / 4), LoadPixels(p)); }, row);
 }
 
 }  // namespace fast

@@ -9,6 +9,7 @@
 
 #include "common/single.h"
 #include "texture/fast/fast_filter_kernels.h"
+#include "texture/fast/fast_pixels.h"
 #include "texture/pixel_rules.h"
 
 using namespace pixel_rules;
@@ -19,12 +20,6 @@ namespace {
 int Zoomed(int v, int h, int zoom, int n) {
     const int z = Trunc(Sgl(Sgl(Sgl((v - h) * zoom) / 255) + h));
     return z < 1 || z >= n ? -1 : z;
-}
-
-inline __m128i Widen(const uint8_t* p) {
-    int32_t word;
-    std::memcpy(&word, p, 4);
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), _mm_setzero_si128());
 }
 
 }  // namespace
@@ -55,9 +50,9 @@ void FastRadialBlur(TextureWork& work, const CommandArgs& given) {
                 const int x1 = zoomed[x];
                 if (x1 < 0) continue;
                 uint8_t* to = out + (static_cast<size_t>(y) * n + x) * 4;
-                __m128i sum = _mm_slli_epi16(Widen(at(y, x)), 2);
-                sum = _mm_add_epi16(sum, _mm_add_epi16(Widen(at(y1 - 1, x1)), Widen(at(y1 + 1, x1))));
-                sum = _mm_add_epi16(sum, _mm_add_epi16(Widen(at(y1, x1 - 1)), Widen(at(y1, x1 + 1))));
+                __m128i sum = _mm_slli_epi16(fast::Widen(at(y, x)), 2);
+                sum = _mm_add_epi16(sum, _mm_add_epi16(fast::Widen(at(y1 - 1, x1)), fast::Widen(at(y1 + 1, x1))));
+                sum = _mm_add_epi16(sum, _mm_add_epi16(fast::Widen(at(y1, x1 - 1)), fast::Widen(at(y1, x1 + 1))));
                 const __m128i bytes = _mm_packus_epi16(_mm_srli_epi16(sum, 3), sum);
                 uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
                 uint32_t old;
