@@ -72,7 +72,19 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
           {"--time MS", "start the clock at MS"},
           {"--paused", "start with the clock stopped"},
           {"--size WxH", "the window's first size"},
-          {"--font FILE", "the bitmap font (default: the pack's)"}}},
+          {"--font FILE", "the bitmap font (default: the pack's)"}},
+         nullptr,
+         nullptr,
+         {{"Page Up / Page Down", "next / previous scene that has objects"},
+          {"C / Shift+C", "next / previous camera"},
+          {"Space", "pause / resume the clock"},
+          {"Left / Right", "clock back / forward 1 s (with Shift 0.1 s)"},
+          {"T", "switch between the scene and a texture slot the scene uses"},
+          {"Up / Down", "next / previous built slot in the texture view"},
+          {"F1", "figures: frames per second, triangles, mesh build time, clock"},
+          {"F5", "reload now"},
+          {"F12", "screenshot: PACKNAME-scene-S-MS.png beside the pack (never overwrites)"},
+          {"Esc", "quit"}}},
         {"record",
          "a video of a scene, or of the player scene with a track, as MP4",
          {"record PACK.msc --scene S [--camera C] --seconds T [--start MS] [--fps F] [--size WxH] [--music FILE] "
@@ -130,6 +142,8 @@ void PrintSubcommandHelp(const SubcommandHelp& help, FILE* out) {
     for (const char* usage : help.usage) std::fprintf(out, "usage: msc %s\n", usage);
     if (!help.options.empty()) std::fprintf(out, "\n");
     for (const OptionHelp& o : help.options) std::fprintf(out, "  %-22s %s\n", o.option, o.description);
+    if (!help.keys.empty()) std::fprintf(out, "\nkeys:\n");
+    for (const OptionHelp& k : help.keys) std::fprintf(out, "  %-22s %s\n", k.option, k.description);
 }
 
 std::string CheckOutputKind(const SubcommandHelp& help, const std::vector<std::string>& args) {

@@ -18,6 +18,7 @@ struct SubcommandHelp {
     std::vector<OptionHelp> options;
     const char* writes = nullptr;        // the extension "-o" must have, e.g. ".png"; nullptr: no check
     const char* unlessOption = nullptr;  // an option that makes "-o" something else (a directory)
+    std::vector<OptionHelp> keys;        // the keys of a window, listed after the options
 };
 
 const std::vector<SubcommandHelp>& SubcommandHelps();

@@ -1,7 +1,8 @@
 // "msc view": a live preview window of a pack. It draws a scene as the player
 // does, animated, and reloads the pack (and its font) whenever they change on
 // disk; a pack that no longer loads leaves the last good content on screen and
-// its error in the title. T switches to a view of one texture slot.
+// its error in the title. T switches to a view of one texture slot; F12 writes
+// the picture as a PNG beside the pack.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -83,6 +84,7 @@ struct Viewer {
 
     int scene = 0, camera = 0, slot = -1;
     bool textures = false, figures = false;
+    bool screenshot = false;  // F12: written once the next frame is drawn
     ViewClock clock;
     std::string title;
 
@@ -349,7 +351,7 @@ void Handle(Viewer& v, const ViewInput& input, bool& quit) {
         if (s >= 0 && s != v.scene) v.scene = v.camera = s;
         break;
     }
-    case ViewCommand::NextCamera: v.camera = (v.camera + 1) % 255; break;
+    case ViewCommand::NextCamera: v.camera = StepCamera(v.camera, input.shift ? -1 : 1); break;
     case ViewCommand::Pause: v.clock.paused = !v.clock.paused; break;
     case ViewCommand::Back: ScrubClock(v.clock, -1, input.shift); break;
     case ViewCommand::Forward: ScrubClock(v.clock, 1, input.shift); break;
@@ -366,6 +368,7 @@ void Handle(Viewer& v, const ViewInput& input, bool& quit) {
     }
     case ViewCommand::Overlay: v.figures = !v.figures; break;
     case ViewCommand::Reload: Reload(v); break;
+    case ViewCommand::Screenshot: v.screenshot = true; break;
     case ViewCommand::None: break;
     }
 }
@@ -441,6 +444,32 @@ void DrawFrame(Viewer& v) {
     RenderFrame(device, engine, v.tool.hooks);
     v.meshMs = (engine.frame.meshBuildSeconds - meshBefore) * 1000.0;
     v.triangles = engine.frame.trianglesDrawn - trianglesBefore;
+}
+
+// Writes the picture just drawn beside the pack: the scene as rendered (without
+// the overlays), or in the texture view the slot as shown.
+void WriteScreenshot(Viewer& v) {
+    v.screenshot = false;
+    const uint32_t tick = ClockTick(v.clock);
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    std::string what;
+    if (v.textures) {
+        if (v.slot < 0 || !SlotIsBuilt(v.pack.engine->textures.slots[v.slot])) return Warn("screenshot: no built slot to write");
+        pixels = OpaqueSlotImage(v.pack.engine->textures.slots[v.slot]);
+        width = height = v.pack.engine->textures.slots[v.slot].size;
+        what = "slot-" + std::to_string(v.slot);
+    } else {
+        v.tool.device->ReadRenderTarget(pixels);
+        width = v.tool.device->TargetWidth();
+        height = v.tool.device->TargetHeight();
+        what = "scene-" + std::to_string(v.scene);
+    }
+    if (pixels.size() != static_cast<size_t>(width) * height) return Warn("screenshot: the picture could not be read");
+    const std::string path = ScreenshotPath(v.options.pack, what, tick);
+    std::string error;
+    if (!WritePngRgbFromWords(path, width, height, pixels.data(), error)) return Warn("screenshot: " + error);
+    std::fprintf(stderr, "msc view: screenshot %s\n", path.c_str());
 }
 
 // Without a display SDL falls back to a driver that draws where nobody sees it;
@@ -539,6 +568,7 @@ int MscView(const std::vector<std::string>& args) {
         UpdateTitle(*v);
         SyncMusic(*v);
         DrawFrame(*v);
+        if (v->screenshot) WriteScreenshot(*v);
         if (!v->reloadNote.empty()) {
             // Said once the new picture is on screen, so that scripts can time a save to it.
             const double shown =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "texture/font.h"
 
@@ -55,6 +56,21 @@ int StepSlot(const TextureState& textures, int from, int step) {
         if (SlotIsBuilt(textures.slots[t])) return t;
     }
     return -1;
+}
+
+int StepCamera(int from, int step) {
+    constexpr int kCameras = 255;
+    return ((from + step) % kCameras + kCameras) % kCameras;
+}
+
+std::string ScreenshotPath(const std::string& pack, const std::string& what, uint32_t tick) {
+    const std::filesystem::path packPath(pack);
+    const std::string stem = packPath.stem().string() + "-" + what + "-" + std::to_string(tick);
+    std::filesystem::path path = packPath.parent_path() / (stem + ".png");
+    std::error_code ec;  // a path that cannot be looked at is tried, and its write says why it fails
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = packPath.parent_path() / (stem + "-" + std::to_string(n) + ".png");
+    return path.string();
 }
 
 int SlotForScene(const SceneTable& scenes, const MaterialTable& materials, const TextureState& textures, int scene,

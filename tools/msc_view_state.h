@@ -27,6 +27,12 @@ int StepScene(const SceneTable& scenes, int from, int step);
 // The next built slot (one with a program and its image) in the same way; -1 when none is built.
 int StepSlot(const TextureState& textures, int from, int step);
 bool SlotIsBuilt(const Texture& slot);
+// The camera slot after `from` (step +1) or before it (step -1), wrapping over the 255 slots.
+int StepCamera(int from, int step);
+
+// Where a screenshot goes: beside the pack, "PACKNAME-WHAT-TICK.png" ("demo-scene-3-1500.png"),
+// with "-2", "-3", ... before ".png" while that file exists, so that none is overwritten.
+std::string ScreenshotPath(const std::string& pack, const std::string& what, uint32_t tick);
 // The slot the texture view opens on: `current` when the scene's objects use it
 // (as their texture or a material stage's), else the first built slot they use,
 // else `current`.

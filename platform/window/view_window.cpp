@@ -54,6 +54,7 @@ ViewCommand CommandForKey(SDL_Keycode key) {
     case SDLK_DOWN: return ViewCommand::PreviousSlot;
     case SDLK_F1: return ViewCommand::Overlay;
     case SDLK_F5: return ViewCommand::Reload;
+    case SDLK_F12: return ViewCommand::Screenshot;
     default: return ViewCommand::None;
     }
 }

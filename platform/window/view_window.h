@@ -11,7 +11,7 @@ struct SDL_Window;
 
 enum class ViewCommand {
     None, Quit, NextScene, PreviousScene, NextCamera, Pause, Back, Forward, ToggleTextures, NextSlot, PreviousSlot,
-    Overlay, Reload,
+    Overlay, Reload, Screenshot,
 };
 
 struct ViewInput {

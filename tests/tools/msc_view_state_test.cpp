@@ -1,6 +1,10 @@
 // The preview's scene and slot stepping, its clock and its overlay text.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "tools/msc_view_state.h"
@@ -41,6 +45,36 @@ TEST(MscViewState, SlotsStepOverSlotsWithoutAProgramOrImage) {
     };
     for (const auto& c : cases) EXPECT_EQ(StepSlot(*textures, c.from, c.step), c.expected) << c.from << " " << c.step;
     EXPECT_EQ(StepSlot(*std::make_unique<TextureState>(), 0, 1), -1);
+}
+
+TEST(MscViewState, CamerasStepBothWaysAndWrap) {
+    const struct { int from, step, expected; } cases[] = {
+        {0, 1, 1}, {253, 1, 254}, {254, 1, 0}, {1, -1, 0}, {0, -1, 254}, {254, -1, 253},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StepCamera(c.from, c.step), c.expected) << c.from << " " << c.step;
+    for (int camera = 0; camera < 255; ++camera) EXPECT_EQ(StepCamera(StepCamera(camera, 1), -1), camera);
+}
+
+TEST(MscViewState, ScreenshotsGoBesideThePackAndNeverOverwrite) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "msc-view-state-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string pack = (dir / "demo.msc").string();
+    const struct { const char* what; uint32_t tick; const char* expected; } cases[] = {
+        {"scene-3", 1500, "demo-scene-3-1500.png"},
+        {"scene-3", 1500, "demo-scene-3-1500-2.png"},  // the first is taken now
+        {"scene-3", 1500, "demo-scene-3-1500-3.png"},
+        {"scene-3", 1600, "demo-scene-3-1600.png"},
+        {"slot-40", 1500, "demo-slot-40-1500.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = ScreenshotPath(pack, c.what, c.tick);
+        EXPECT_EQ(path, (dir / c.expected).string());
+        std::ofstream(path) << "taken";
+    }
+    EXPECT_EQ(ScreenshotPath("demo.msc", "scene-0", 0), "demo-scene-0-0.png") << "a pack in the working directory";
+    fs::remove_all(dir);
 }
 
 TEST(MscViewState, ClockRunsPausesAndScrubs) {
