@@ -2,14 +2,15 @@
 // does, animated, and reloads the pack (and its font) whenever they change on
 // disk; a pack that no longer loads leaves the last good content on screen and
 // its error in the title. T switches to a view of one texture slot.
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
+#include "common/utf8_path.h"
 #include "content/pack_loader.h"
 #include "platform/audio/module_render.h"
 #include "platform/audio/pcm_output.h"
@@ -46,9 +47,14 @@ struct WatchedFile {
 };
 
 std::optional<std::pair<int64_t, int64_t>> Stamp(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::make_pair(int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, int64_t{st.st_size});
+    std::error_code ec;
+    const std::filesystem::path file = Utf8Path(path);
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    return std::make_pair(int64_t{ns}, static_cast<int64_t>(size));
 }
 
 struct Viewer {

@@ -1,7 +1,5 @@
 #include "platform/desktop/settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "common/utf8_path.h"
 
 namespace {
 
@@ -30,28 +30,7 @@ bool ParseNumber(const std::string& text, double& value) {
     return true;
 }
 
-// mkdir -p for the directories above `path`'s last component.
-bool MakeParents(const std::string& path, std::string& error) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string dir = path.substr(0, slash);
-        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create " + dir + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    if (config && config[0] == '/') return std::string(config) + "/tessaravine/settings";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/tessaravine/settings";
-    return "";
-}
 
 PlayerSettings ParseSettings(const std::string& text) {
     PlayerSettings settings;
@@ -75,7 +54,7 @@ std::string FormatSettings(const PlayerSettings& settings) {
 
 PlayerSettings ReadSettings(const std::string& path) {
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) return {};
     std::string text;
     // A settings file is a few lines: anything longer is not ours.
@@ -90,22 +69,24 @@ bool WriteSettings(const std::string& path, const PlayerSettings& settings, std:
         error = "no home directory to keep settings in";
         return false;
     }
-    if (!MakeParents(path, error)) return false;
+    if (!MakeSettingsDirectory(path, error)) return false;
     // Written whole to a neighbour first, so a crash never leaves half a file.
     const std::string temp = path + ".new";
+    std::error_code ec;
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(Utf8Path(temp), std::ios::binary | std::ios::trunc);
         out << FormatSettings(settings);
         out.flush();
         if (!out) {
             error = "cannot write " + temp;
-            std::remove(temp.c_str());
+            std::filesystem::remove(Utf8Path(temp), ec);
             return false;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    std::filesystem::rename(Utf8Path(temp), Utf8Path(path), ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        std::filesystem::remove(Utf8Path(temp), ec);
         return false;
     }
     return true;

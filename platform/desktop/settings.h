@@ -9,7 +9,10 @@ struct PlayerSettings {
 };
 
 // The settings file's path from the environment; empty when there is no home.
+// On Windows: %APPDATA%\Tessaravine\settings.
 std::string SettingsPath();
+// Creates the directories above the settings file; `error` says why when it cannot.
+bool MakeSettingsDirectory(const std::string& path, std::string& error);
 
 // Reads what it can: unknown keys, broken lines and bad values are skipped, and a
 // volume outside 0..1 is clamped.

@@ -1,6 +1,6 @@
 #include "platform/graphics/gl_overlay.h"
 
-#include <epoxy/gl.h>
+#include "platform/graphics/gl_api.h"
 
 #include <string>
 
