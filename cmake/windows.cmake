@@ -29,6 +29,9 @@ target_include_directories(PkgConfig::EPOXY INTERFACE ${TESSARAVINE_WINDOWS_DEPS
 add_library(PkgConfig::FFMPEG INTERFACE IMPORTED)
 add_library(PkgConfig::SYSTEMD INTERFACE IMPORTED)
 
+# The test programs list their cases when ctest runs them (under Wine, in the test's
+# own prefix), not at build time.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # The unit tests that run under Wine: the engine without a window.
 set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
                           texture_filters texture_gen)

@@ -18,6 +18,7 @@ step() {  # name command...
 
 step "build" bash -c "cmake -S . -B build -G Ninja >/dev/null && cmake --build build -j $jobs"
 step "unit and end-to-end tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
 if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   step "sanitizer build" bash -c "cmake -S . -B build-asan -G Ninja -DTESSARAVINE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null && cmake --build build-asan -j $jobs"
   step "unit tests under ASan/UBSan" ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit --timeout 900
