@@ -9,18 +9,10 @@ start=$SECONDS
 jobs=${JOBS:-2}
 out=build-windows
 
-# The toolchain (posix threads: the win32-thread compilers lack std::thread) and Wine.
-packages=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# What the Linux build needs, then the toolchain (posix threads: the win32-thread
+# compilers lack std::thread) and Wine.
+bash scripts/install-deps.sh
+bash scripts/install-deps.sh mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the player and the tests need (only what is missing).
+# Installs the Debian packages the build, the player and the tests need (only what is missing),
+# or the packages given as arguments.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libepoxy-dev libegl-dev libgl-dev
           libgl1-mesa-dri libstb-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 packages+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg)  # MP4 export (msc record) and its tests (ffprobe)
 packages+=(libsystemd-dev dbus-daemon dbus-bin playerctl desktop-file-utils appstream)  # MPRIS (sd-bus) and its tests, install checks
 packages+=(clang libclang-rt-14-dev)  # fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
+# Given packages instead: only those (the cross builds' toolchains).
+(($#)) && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
