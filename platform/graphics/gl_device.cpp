@@ -1,7 +1,6 @@
 #include "platform/graphics/gl_device.h"
 
 #include <SDL.h>
-#include "platform/graphics/gl_api.h"
 
 #include <cfloat>
 #include <climits>
@@ -10,6 +9,7 @@
 #include <map>
 
 #include "platform/device_state.h"
+#include "platform/graphics/gl_api.h"
 #include "platform/graphics/gl_shaders.h"
 
 using namespace gfx;
