@@ -63,7 +63,7 @@ int Compare(const std::string& dir) {
         if (!Analyse(files[i].string(), features[i])) return 1;
         const music::AudioFeatures& f = features[i];
         std::printf("%2zu %-20s %5.1f s %5.1f BPM  %5.1f dB (range %4.1f)  centroid %5.0f Hz  onsets %4.2f/s  changes %zu\n",
-                    i + 1, files[i].stem().c_str(), f.seconds, f.tempoBpm, f.loudnessDb, f.loudnessHighDb - f.loudnessLowDb,
+                    i + 1, files[i].stem().string().c_str(), f.seconds, f.tempoBpm, f.loudnessDb, f.loudnessHighDb - f.loudnessLowDb,
                     f.centroidMeanHz, f.onsetsPerSecond, f.boundaries.size());
     }
     std::printf("\n   ");
