@@ -13,6 +13,8 @@ list(PREPEND CMAKE_PREFIX_PATH ${TESSARAVINE_WINDOWS_DEPS})
 add_link_options(-static -static-libgcc -static-libstdc++)
 # Our mains are plain mains: SDL must not rename them.
 add_compile_definitions(SDL_MAIN_HANDLED)
+# M_PI and its kin, which the strict C++ mode of mingw-w64's math.h hides.
+add_compile_definitions(_USE_MATH_DEFINES)
 
 find_package(SDL2 CONFIG REQUIRED)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
