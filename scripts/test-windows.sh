@@ -42,6 +42,7 @@ echo "test-windows: unit tests under Wine in $((SECONDS - t)) s"
 
 # Every texture slot of the shipped pack, by msc on Linux and by msc.exe under Wine.
 t=$SECONDS
+failed=0
 for kernels in fast scalar; do
   flag=(); [ $kernels = scalar ] && flag=(--scalar)
   build/bin/msc texture build/bin/data.msc --all "${flag[@]}" -o "$work/linux-$kernels" >/dev/null ||
@@ -53,9 +54,12 @@ for kernels in fast scalar; do
   slots=$(wc -l <"$work/linux-$kernels.sums")
   [ "$slots" -gt 0 ] || fail "no slots built"
   if ! diff <(sort -k2 "$work/linux-$kernels.sums") <(sort -k2 "$work/windows-$kernels.sums") >"$work/diff"; then
-    fail "$kernels kernels: slots differ between Linux and Windows: $(grep '^<' "$work/diff" | awk '{print $3}' | tr '\n' ' ')"
+    echo "test-windows: FAIL: $kernels kernels: slots differ between Linux and Windows:" \
+         "$(grep '^<' "$work/diff" | awk '{print $3}' | tr '\n' ' ')"
+    failed=1
+  else
+    echo "test-windows: $kernels kernels: $slots of $slots slots equal to the Linux build"
   fi
-  echo "test-windows: $kernels kernels: $slots of $slots slots equal to the Linux build"
 done
 cmp build/bin/data.msc build-windows/bin/data.msc || fail "the zip's data.msc is not the Linux build's"
 echo "test-windows: texture hashes in $((SECONDS - t)) s"
@@ -116,4 +120,5 @@ code=$?
 pid=0
 [ $code -eq 0 ] || fail "exit code $code after Esc"
 echo "test-windows: player smoke test in $((SECONDS - t)) s"
+[ $failed -eq 0 ] || fail "texture slots differ (above)"
 echo "test-windows: PASS"
