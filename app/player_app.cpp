@@ -1,7 +1,5 @@
 #include "app/player_app.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -210,7 +208,7 @@ int StartPlayer(PlayerApp& app) {
     }
     app.music = CreateMusicPort();
     app.exeDirectory = ExecutableDirectory();
-    if (chdir(app.exeDirectory.c_str()) != 0)
+    if (!EnterDirectory(app.exeDirectory))
         std::fprintf(stderr, "Tessaravine: cannot enter %s\n", app.exeDirectory.c_str());
     app.engine.cameras.currentCamera = CameraSlot{};
     app.tracks = MakeTrackTable(app.moduleExtension);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/utf8_path.h"
 #include "content/pack_reader.h"
 #include "content/texture_build.h"
 #include "platform/graphics_device.h"
@@ -51,7 +52,7 @@ PackWindowPlacement PlayingPlacement(int screenWidth, int screenHeight) {
 
 bool ReadPackFile(const std::string& path, std::string& bytes, std::vector<PackProblem>& problems,
                   std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     if (!file) {
         error = path + ": cannot open the pack";
         return false;

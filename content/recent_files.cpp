@@ -6,12 +6,14 @@
 #include <iterator>
 #include <vector>
 
+#include "common/utf8_path.h"
+
 namespace {
 
 // Reads up to `limit` bytes into a zeroed buffer of that size.
 std::vector<uint8_t> ReadPrefix(const std::string& path, size_t limit) {
     std::vector<uint8_t> buffer(limit, 0);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (in) in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(limit));
     return buffer;
 }

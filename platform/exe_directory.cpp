@@ -12,3 +12,5 @@ std::string ExecutableDirectory() {
     const size_t slash = full.rfind('/');
     return slash == std::string::npos ? "./" : full.substr(0, slash + 1);
 }
+
+bool EnterDirectory(const std::string& directory) { return chdir(directory.c_str()) == 0; }

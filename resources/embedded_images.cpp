@@ -6,7 +6,9 @@
 
 #include "texture/tga_image.h"
 
-// The blob is assembled into the executable's read-only data as it stands.
+// The blob is assembled into the executable's read-only data as it stands. The
+// statement ends back in .text, where the compiler starts a file and expects to
+// be after it (Windows' assembler has no ".previous").
 asm(".section .rodata\n"
     ".balign 16\n"
     ".global tessaravine_image_blob\n"
@@ -14,7 +16,7 @@ asm(".section .rodata\n"
     ".incbin \"" IMAGE_BLOB_PATH "\"\n"
     ".global tessaravine_image_blob_end\n"
     "tessaravine_image_blob_end:\n"
-    ".previous\n");
+    ".text\n");
 
 extern "C" const uint8_t tessaravine_image_blob[];
 extern "C" const uint8_t tessaravine_image_blob_end[];

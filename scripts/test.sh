@@ -105,6 +105,9 @@ if [ "$mode" = full ]; then
     [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
   fi
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
+  # The Windows build under Wine (cross-built dependencies are cached): opt-in while
+  # its texture comparison is not yet clean.
+  [ "${TEST_WINDOWS:-0}" = 1 ] && step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
 fi
 
 echo

@@ -1,16 +1,18 @@
 #include "texture/font.h"
 
-#include <cstdio>
-#include <memory>
+#include <fstream>
+
+#include "common/utf8_path.h"
 
 bool LoadFontFile(const std::string& path, FontBuffer& font, std::string& error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     if (!file) {
         error = "cannot open font file " + path;
         return false;
     }
     std::array<uint8_t, kFontBytes> bytes{};
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const size_t got = static_cast<size_t>(file.gcount());
     if (got != bytes.size()) {
         error = "font file " + path + " holds " + std::to_string(got) + " bytes, expected " +
                 std::to_string(kFontBytes);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/utf8_path.h"
 #include "content/pack_loader.h"
 #include "platform/audio/module_render.h"
 #include "platform/audio/pcm_output.h"

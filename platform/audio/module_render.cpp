@@ -9,6 +9,8 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "common/utf8_path.h"
+
 namespace {
 
 // Short volume ramps on note starts and ends, so that cuts do not click.
@@ -18,7 +20,7 @@ constexpr size_t kRenderBlock = 4096;
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(Utf8Path(path), std::ios::binary);
     if (!f) return false;
     bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return !f.bad();

@@ -11,7 +11,10 @@ struct PlayerSettings {
 };
 
 // The settings file's path from the environment; empty when there is no home.
+// On Windows: %APPDATA%\Tessaravine\settings.
 std::string SettingsPath();
+// Creates the directories above the settings file; `error` says why when it cannot.
+bool MakeSettingsDirectory(const std::string& path, std::string& error);
 
 // Reads what it can: unknown keys and lines without "=" are skipped; a value that
 // is not a number is left at its default and named in `problem` (the first one);

@@ -1,7 +1,6 @@
 #include "platform/graphics/gl_device.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cfloat>
 #include <climits>
@@ -10,6 +9,7 @@
 #include <map>
 
 #include "platform/device_state.h"
+#include "platform/graphics/gl_api.h"
 #include "platform/graphics/gl_shaders.h"
 
 using namespace gfx;
@@ -348,8 +348,8 @@ const Program& GlDevice::ProgramFor(const bool hasTexture[kShaderStages]) {
 }
 
 bool GlDevice::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
+    if (GlVersion() < 33) {
+        error = "OpenGL 3.3 is not available (got " + std::to_string(GlVersion()) + ")";
         return false;
     }
     if (!BuildProgram(GeneralVertexShader(), GeneralFragmentShader(), general_, error)) return false;

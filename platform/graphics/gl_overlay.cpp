@@ -1,8 +1,8 @@
 #include "platform/graphics/gl_overlay.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "platform/graphics/gl_api.h"
 
 struct GlOverlay {
     GLuint program = 0, vao = 0, texture = 0;

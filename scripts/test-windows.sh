@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: builds the zip (scripts/build-windows.sh), then, in a
+# fresh Wine prefix under Xvfb, runs the engine's unit tests, compares every texture
+# slot of the shipped pack built by msc.exe with the Linux build's (fast and scalar
+# kernels), and drives player-it.exe unpacked from the zip into a directory whose
+# name has spaces and non-ASCII letters. Prints its time; exits non-zero on failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+fail() { echo "test-windows: FAIL: $*"; exit 1; }
+
+if [ "${1:-}" != --under-x ]; then
+  bash scripts/build-windows.sh || fail "the Windows build failed"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x
+  code=$?
+  echo "test-windows: $((SECONDS - start)) s in all"
+  exit $code
+fi
+
+work=$(mktemp -d)
+pid=0
+cleanup() {
+  [ "$pid" -gt 0 ] && kill -9 "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# SDL's Windows build has no offscreen driver; audio goes nowhere.
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+# The server is started apart from our pipes: services it spawns would hold them open.
+t=$SECONDS
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
+echo "test-windows: Wine prefix in $((SECONDS - t)) s"
+
+t=$SECONDS
+ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 | tail -5
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "unit tests under Wine"
+echo "test-windows: unit tests under Wine in $((SECONDS - t)) s"
+
+# Every texture slot of the shipped pack, by msc on Linux and by msc.exe under Wine.
+t=$SECONDS
+failed=0
+for kernels in fast scalar; do
+  flag=(); [ $kernels = scalar ] && flag=(--scalar)
+  build/bin/msc texture build/bin/data.msc --all "${flag[@]}" -o "$work/linux-$kernels" >/dev/null ||
+    fail "msc on Linux"
+  wine build-windows/bin/msc.exe texture build-windows/bin/data.msc --all "${flag[@]}" -o "$work/windows-$kernels" \
+    >/dev/null 2>&1 </dev/null || fail "msc.exe under Wine"
+  (cd "$work/linux-$kernels" && sha256sum -- *.png) >"$work/linux-$kernels.sums"
+  (cd "$work/windows-$kernels" && sha256sum -- *.png) >"$work/windows-$kernels.sums"
+  slots=$(wc -l <"$work/linux-$kernels.sums")
+  [ "$slots" -gt 0 ] || fail "no slots built"
+  if ! diff <(sort -k2 "$work/linux-$kernels.sums") <(sort -k2 "$work/windows-$kernels.sums") >"$work/diff"; then
+    echo "test-windows: FAIL: $kernels kernels: slots differ between Linux and Windows:" \
+         "$(grep '^<' "$work/diff" | awk '{print $3}' | tr '\n' ' ')"
+    failed=1
+  else
+    echo "test-windows: $kernels kernels: $slots of $slots slots equal to the Linux build"
+  fi
+done
+cmp build/bin/data.msc build-windows/bin/data.msc || fail "the zip's data.msc is not the Linux build's"
+echo "test-windows: texture hashes in $((SECONDS - t)) s"
+
+# The player from the zip, in a directory whose name has spaces and non-ASCII letters.
+t=$SECONDS
+zip=$(ls build-windows/tessaravine-*-windows-x86_64.zip | head -1)
+dir="$work/Program Files/Tessaravine tëst ünï"
+mkdir -p "$dir" && unzip -q "$zip" -d "$dir" || fail "cannot unpack $zip"
+dir=$(echo "$dir"/tessaravine-*)
+for f in player-it.exe player-mo3.exe msc.exe data.msc micra.wbmp rf.tmp winpos1.mwp README.txt \
+         THIRD-PARTY-LICENSES.txt "music/GLASS HORIZON.it" "music/GLASS HORIZON.mo3"; do
+  [ -f "$dir/$f" ] || fail "the zip has no $f"
+done
+wine "$dir/msc.exe" record "$dir/data.msc" --scene 0 --seconds 1 -o "$work/x.mp4" </dev/null >"$work/record.txt" 2>&1
+tr -d '\r' <"$work/record.txt" | grep -q "no video export" || fail "msc record: $(cat "$work/record.txt")"
+
+# Wine's file channel shows which module the player opens.
+WINEDEBUG=trace+file wine "$dir/player-it.exe" </dev/null >/dev/null 2>"$work/player.log" &
+pid=$!
+opened() { grep -a -c "music.*$1" "$work/player.log"; }
+wait_for() {  # seconds condition...: true once the condition holds
+  local until=$((SECONDS + $1)); shift
+  while ! "$@"; do
+    [ $SECONDS -lt "$until" ] || return 1
+    kill -0 $pid 2>/dev/null || fail "the player ended early"
+    sleep 0.2
+  done
+}
+window_up() {
+  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')" -gt 100 ]
+}
+wait_for 120 window_up || fail "no player window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH HEIGHT X Y
+picture_varies() {
+  import -window root "$work/shot.png" 2>/dev/null || return 1
+  spread=$(convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray \
+           -format "%[fx:standard_deviation*1000]" info:)
+  [ "${spread%.*}" -gt 20 ]
+}
+wait_for 30 picture_varies || fail "the window shows a flat picture"
+echo "test-windows: window ${WIDTH}x${HEIGHT}, picture spread ${spread%.*}/1000"
+first_opened() { [ "$(opened 'GLASS HORIZON.it')" -gt 0 ]; }
+second_opened() { [ "$(opened 'VELVET ORBIT.it')" -gt 0 ]; }
+wait_for 10 first_opened || fail "the first track was not opened"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key Right
+wait_for 10 second_opened || fail "Right did not change the track"
+xdotool key Escape
+wait_for_end() {
+  local until=$((SECONDS + 10))
+  while kill -0 $pid 2>/dev/null; do [ $SECONDS -lt $until ] || return 1; sleep 0.2; done
+}
+wait_for_end || fail "still running 10 s after Esc"
+wait $pid
+code=$?
+pid=0
+[ $code -eq 0 ] || fail "exit code $code after Esc"
+echo "test-windows: player smoke test in $((SECONDS - t)) s"
+[ $failed -eq 0 ] || fail "texture slots differ (above)"
+echo "test-windows: PASS"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Cross-builds the libraries the Windows programs link (SDL2, libopenmpt, GoogleTest)
+# from Debian's source packages into build-windows/deps/, once per source version and
+# toolchain. A copy is kept in ~/.cache/tessaravine/ so that other clones reuse it.
+# Usage: scripts/windows-deps.sh [DEPS_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deps=$(realpath -m "${1:-build-windows/deps}")
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+host=x86_64-w64-mingw32
+jobs=${JOBS:-2}
+
+candidate() { apt-cache policy "$1" | awk '/Candidate:/ {print $2}'; }
+key="sdl2-$(candidate libsdl2-dev)_openmpt-$(candidate libopenmpt-dev)_gtest-$(candidate libgtest-dev)"
+key+="_gcc-$($host-g++-posix -dumpfullversion)_mingw-$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/tessaravine/windows-deps/$key
+
+if [ "$(cat "$deps/key" 2>/dev/null)" = "$key" ]; then
+  echo "windows deps: up to date in $deps"; exit 0
+fi
+if [ -f "$cache/key" ]; then
+  echo "windows deps: copying from $cache"
+  rm -rf "$deps"; mkdir -p "$(dirname "$deps")"; cp -a "$cache" "$deps"; exit 0
+fi
+
+rm -rf "$deps"
+mkdir -p "$deps/src"
+prefix=$deps
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# Debian's source packages through an apt configuration of our own: the system's
+# sources and lists stay as they are.
+fetch_source() {  # package
+  local apt=$deps/src/apt
+  if [ ! -d "$apt/lists" ]; then
+    mkdir -p "$apt/sources" "$apt/lists/partial"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$apt/sources/$(basename "$f")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources/system.list"
+    fi
+    apt-get -qq -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$apt/sources" \
+      -o Dir::State::Lists="$apt/lists" update
+  fi
+  (cd "$deps/src" && apt-get -qq -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$apt/sources" \
+      -o Dir::State::Lists="$apt/lists" source "$1" >/dev/null)
+}
+
+build_sdl2() {
+  fetch_source libsdl2
+  local src; src=$(find "$deps/src" -maxdepth 1 -type d -name 'libsdl2-*' | head -1)
+  cmake -S "$src" -B "$deps/src/sdl2-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$deps/src/sdl2-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/src/sdl2-build" >/dev/null
+}
+
+# The autotools release; our modules need none of the optional codecs.
+build_openmpt() {
+  fetch_source libopenmpt
+  local src; src=$(find "$deps/src" -maxdepth 1 -type d -name 'libopenmpt-*' | head -1)
+  mkdir -p "$deps/src/openmpt-build"
+  local cc=$host-gcc-posix cxx=$host-g++-posix
+  if command -v ccache >/dev/null; then cc="ccache $cc"; cxx="ccache $cxx"; fi
+  (cd "$deps/src/openmpt-build" &&
+    CC="$cc" CXX="$cxx" CFLAGS=-O2 CXXFLAGS=-O2 "$src/configure" --host=$host --prefix="$prefix" \
+      --disable-shared --enable-static --disable-openmpt123 --disable-examples --disable-tests \
+      --disable-doxygen-doc --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
+      --without-pulseaudio --without-portaudio --without-portaudiocpp --without-sdl2 --without-sndfile \
+      --without-flac >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null)
+}
+
+# GoogleTest from the sources Debian's libgtest-dev ships.
+build_gtest() {
+  cmake -S /usr/src/googletest -B "$deps/src/gtest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$deps/src/gtest-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/src/gtest-build" >/dev/null
+}
+
+start=$SECONDS
+for lib in sdl2 openmpt gtest; do
+  t=$SECONDS
+  "build_$lib"
+  echo "windows deps: $lib built in $((SECONDS - t)) s"
+done
+# Header-only PNG writer used by the tools.
+mkdir -p "$prefix/include" && cp -r /usr/include/stb "$prefix/include/"
+rm -rf "$deps/src"
+echo "$key" >"$deps/key"
+mkdir -p "$(dirname "$cache")" && rm -rf "$cache.tmp" && cp -a "$deps" "$cache.tmp" && mv "$cache.tmp" "$cache"
+echo "windows deps: built in $((SECONDS - start)) s"
