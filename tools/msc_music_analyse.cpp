@@ -104,7 +104,7 @@ void PrintMeasures(const std::vector<std::filesystem::path>& files, const std::v
     for (const Measure& m : kMeasures) std::printf(" %8s", m.name);
     std::printf("\n");
     for (size_t i = 0; i < files.size(); ++i) {
-        std::printf("%2zu %-20s", i + 1, files[i].stem().c_str());
+        std::printf("%2zu %-20s", i + 1, files[i].stem().string().c_str());
         for (const Measure& m : kMeasures) {
             std::printf("  ");
             std::printf(m.format, m.of(features[i]));
