@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -43,6 +44,55 @@ std::string_view SceneText(std::string_view text) {
     return text.substr(0, at);
 }
 
+bool SameBytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+enum class Inputs { Same, Changed, Unknown };
+
+// Whether what one "RenderScene" stage draws differs between the two packs as
+// read: the scene's object slots (objects, modifiers, clone records), the
+// camera it draws through and the materials its objects name. Materials are
+// read only through the objects' material numbers (clones copy them from
+// objects of the same scene), so another material plays no part. A scene that
+// draws other scenes, or one the pack does not declare, is not followed.
+Inputs StageInputs(const PackContent& shown, const PackContent& next, const TextureCommand& stage) {
+    const int scene = std::clamp(stage.params[0], 0, 255);
+    const int camera = std::clamp(stage.params[1], 0, 255);
+    if (scene >= kSceneCount) return Inputs::Same;  // the stage draws nothing
+    const StagedScenes& a = shown.scenes;
+    const StagedScenes& b = next.scenes;
+    if (a.sceneCount != b.sceneCount || a.objectCount[scene] != b.objectCount[scene]) return Inputs::Changed;
+    const int count = b.objectCount[scene];
+    if (count > 0 && (!a.IsStaged(scene, count - 1) || !b.IsStaged(scene, count - 1))) return Inputs::Unknown;
+    // The scene list is read from every object slot, live or not.
+    for (int k = 0; k < kObjectSlots - 1; ++k)
+        if (b.Object(scene, k).kind == SceneRender) return Inputs::Unknown;
+    // Camera 255 keeps the current camera, which the pack sets to slot 0.
+    const int slot = camera == 255 ? 0 : camera;
+    if (!SameBytes(shown.cameras.slots[slot], next.cameras.slots[slot])) return Inputs::Changed;
+    for (int k = 0; k < count; ++k) {
+        const ObjectSlot& was = a.Slot(scene, k);
+        const ObjectSlot& is = b.Slot(scene, k);
+        if (!SameBytes(was, is)) return Inputs::Changed;
+        const int material = is.object.material;
+        if (!SameBytes(shown.materials.materials[material], next.materials.materials[material]))
+            return Inputs::Changed;
+    }
+    return Inputs::Same;
+}
+
+// Whether a slot that draws scenes draws something else now; where a stage's
+// inputs are not followed, any change before the texture entries counts.
+bool ScenesChanged(const Texture& slot, const ToolPack& shown, const ToolPack& next) {
+    static const int renderScene = FindCommandByName("RenderScene");
+    for (int i = 1; i < slot.programLength && i < kProgramRecords; ++i) {
+        if (slot.program[i].command != renderScene) continue;
+        const Inputs inputs = StageInputs(*shown.content, *next.content, slot.program[i]);
+        if (inputs == Inputs::Changed) return true;
+        if (inputs == Inputs::Unknown && SceneText(shown.text) != SceneText(next.text)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int TextureReloadPlan::Rebuilt() const {
@@ -51,11 +101,11 @@ int TextureReloadPlan::Rebuilt() const {
     return n;
 }
 
-TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view shownText, const TextureState& next,
-                                    std::string_view nextText) {
+TextureReloadPlan PlanTextureReload(const ToolPack& shownPack, const ToolPack& nextPack) {
     static const int drwTxt = FindCommandByName("DrwTxt");
+    const TextureState& shown = shownPack.engine->textures;
+    const TextureState& next = nextPack.engine->textures;
     const bool fontChanged = shown.font.loaded != next.font.loaded || shown.font.bytes != next.font.bytes;
-    const bool scenesChanged = SceneText(shownText) != SceneText(nextText);
     TextureReloadPlan plan;
     bool earlierRebuilt = false;
     for (int t = 0; t < kPackTextures; ++t) {
@@ -65,7 +115,7 @@ TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view 
         const bool imageMissing =
             then.type == TextureNormal && now.pixels.size() != static_cast<size_t>(then.size) * then.size * 4;
         bool rebuild = !SameProgram(now, then) || imageMissing || (fontChanged && Uses(then, drwTxt));
-        if (DrawsScene(then)) rebuild = rebuild || scenesChanged || earlierRebuilt;
+        if (DrawsScene(then)) rebuild = rebuild || earlierRebuilt || ScenesChanged(then, shownPack, nextPack);
         plan.rebuild[t] = rebuild;
         earlierRebuilt = earlierRebuilt || rebuild;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // What a reload of "msc view" builds again: only the texture slots whose
 // program, size, type, name or font changed, and a slot that draws a scene
-// ("RenderScene") when the scenes, materials or cameras changed or a slot
-// before it was built again; the others take the images on screen. Building
+// ("RenderScene") when that scene's objects, the materials they name or the
+// camera it draws through changed, or a slot before it was built again; the others take the images on screen. Building
 // in slot order gives a scene drawn into a slot exactly what a start-up build
 // shows: the slots before it uploaded, those after it still empty (clones and
 // texture commands seed the random state themselves, so it plays no part).
@@ -14,15 +14,16 @@
 
 #include "content/pack_content.h"
 #include "texture/texture_slots.h"
+#include "tools/msc_pack.h"
 
 struct TextureReloadPlan {
     std::array<bool, kPackTextures> rebuild{};
     int Rebuilt() const;
 };
 
-// `shownText` and `nextText`: the pack texts the two states were read from.
-TextureReloadPlan PlanTextureReload(const TextureState& shown, std::string_view shownText, const TextureState& next,
-                                    std::string_view nextText);
+// `shown` and `next` as opened (their content and text kept); `shown` may have
+// been drawn since, `next` not yet built.
+TextureReloadPlan PlanTextureReload(const ToolPack& shown, const ToolPack& next);
 
 // The images of the slots the plan builds that draw no scene, built in `next`
 // (read and committed, no device needed: this part runs on a worker thread

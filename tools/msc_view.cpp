@@ -245,16 +245,15 @@ void StartReload(Viewer& v, std::string bytes) {
     p->bytes = std::move(bytes);
     p->start = std::chrono::steady_clock::now();
     PendingReload* job = p.get();
-    const TextureState* shown = &v.pack.engine->textures;
-    const std::string* shownText = &v.pack.text;
+    const ToolPack* shown = &v.pack;
     const ViewOptions options = v.options;
-    job->worker = std::thread([job, shown, shownText, options] {
+    job->worker = std::thread([job, shown, options] {
         try {
             job->next = std::make_unique<ToolPack>();
             TextureState& textures = job->next->engine->textures;
             RegisterEmbeddedImages(textures.images);
             if (OpenPackBytesForTool(options.pack, job->bytes, options.font, *job->next, job->error)) {
-                job->plan = PlanTextureReload(*shown, *shownText, textures, job->next->text);
+                job->plan = PlanTextureReload(*shown, *job->next);
                 job->built = BuildPlannedOffDevice(textures, job->plan,
                                                    [job](const std::string& w) { job->warnings.push_back(w); });
                 std::vector<CheckFinding> findings;

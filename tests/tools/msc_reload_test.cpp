@@ -1,5 +1,6 @@
 // What a reload of msc view builds again, on the shipped pack: a material
-// colour change builds only the slot that draws a scene, a one-slot program change that slot, a font
+// colour change builds the slot that draws a scene only when that scene uses
+// the material, a one-slot program change that slot, a font
 // change the slots that draw text; and the kept and rebuilt images are those a
 // whole build gives.
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ std::unique_ptr<ToolPack> Open(const std::string& bytes, bool build) {
 }
 
 TextureReloadPlan PlanBetween(const ToolPack& shown, const ToolPack& next) {
-    return PlanTextureReload(shown.engine->textures, shown.text, next.engine->textures, next.text);
+    return PlanTextureReload(shown, next);
 }
 
 // `bytes` with the first occurrence of `from` after `after` replaced by `to`.
@@ -57,14 +58,43 @@ std::string Edited(std::string bytes, const std::string& after, const std::strin
     return bytes.replace(at, from.size(), to);
 }
 
-TEST(MscReload, AMaterialChangeBuildsOnlyTheSlotThatDrawsAScene) {
+// `bytes` with material `index`'s first field (diffuse red) set to `red`.
+std::string WithMaterialRed(std::string bytes, int index, const std::string& red) {
+    size_t at = bytes.find('\n', bytes.find("section:materials_"));
+    for (int i = 0; i < index; ++i) at = bytes.find('\n', at + 1);
+    const size_t comma = bytes.find(',', at);
+    return bytes.replace(at + 1, comma - at - 1, red);
+}
+
+TEST(MscReload, AMaterialChangeBuildsTheSlotThatDrawsASceneOnlyWhenTheSceneUsesIt) {
+    struct Case {
+        int material;
+        const char* what;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {23, "glassshard, the shards of scene 16", true},
+        {20, "glasssea, the sea of scene 16", true},
+        {0, "plain, used by no object of scene 16", false},
+        {39, "screen, scene 13's screen that shows the slot", false},
+    };
     const std::string bytes = ShippedBytes();
     const auto shown = Open(bytes, true);
-    const std::string changed = Edited(bytes, "section:materials_", "\n64,64,64,", "\n32,64,64,");
-    const auto next = Open(changed, false);
-    const TextureReloadPlan plan = PlanBetween(*shown, *next);
-    EXPECT_EQ(plan.Rebuilt(), 1);
-    EXPECT_TRUE(plan.rebuild[GlassViewSlot()]) << "the slot that draws scene 16, whose materials changed";
+    for (const Case& c : cases) {
+        const std::string changed = WithMaterialRed(bytes, c.material, "3");
+        const auto next = Open(changed, false);
+        ASSERT_NE(next->engine->materials.materials[c.material].diffuse.r,
+                  shown->engine->materials.materials[c.material].diffuse.r)
+            << c.what;
+        const TextureReloadPlan plan = PlanBetween(*shown, *next);
+        EXPECT_EQ(plan.Rebuilt(), c.rebuilt ? 1 : 0) << c.what;
+        EXPECT_EQ(plan.rebuild[GlassViewSlot()], c.rebuilt) << c.what;
+        BuildPlannedTextures(shown->engine->textures, next->engine->textures, plan, {});
+        const auto whole = Open(changed, true);
+        for (int t = 0; t < kPackTextures; ++t)
+            EXPECT_EQ(next->engine->textures.slots[t].pixels, whole->engine->textures.slots[t].pixels)
+                << c.what << ", slot " << t;
+    }
 }
 
 TEST(MscReload, AOneSlotProgramChangeBuildsThatSlotAndTheImagesMatchAWholeBuild) {
