@@ -3,7 +3,7 @@
 # open in msc view (scene 16, paused) under Xvfb; each trial saves a change by
 # rename, as editors do, and waits until msc view says that the new picture is
 # on screen; a screenshot then confirms the change. Prints, per trial and as a
-# median, the time from the save to the new picture (the poll included) for a
+# median, the time from the save to the new picture (noticing the save included) for a
 # material colour change (material 23, the cubes) and for a one-slot program
 # change (slot 33, their texture), with msc view's own figures. Run it on a
 # quiet machine: under load every figure grows.
@@ -45,7 +45,6 @@ else:
 open(path + '.tmp', 'wb').write(b'\n'.join(lines) + sep + tail)
 EOF
 }
-now() { date +%s.%N; }
 shot() { import -window "$wid" "$work/$1.rgb" 2>/dev/null; }
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/msc" view "$work/data.msc" --scene 16 --time 6000 --paused \
@@ -59,27 +58,46 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 [ -n "$wid" ] || { echo "no msc view window"; exit 1; }
-sleep 2
+# msc view says "picture shown" once its first picture (and every reload's) is on screen.
+for _ in $(seq 1 600); do
+  grep -q 'picture shown' "$work/err.txt" && break
+  kill -0 $pid 2>/dev/null || { cat "$work/err.txt"; exit 1; }
+  sleep 0.1
+done
+grep -q 'picture shown' "$work/err.txt" || { echo "msc view showed no first picture"; exit 1; }
 
-# trial KIND VALUE: seconds from the save until msc view says the new picture
-# is on screen (it says so after presenting the first frame of the reload),
-# then a screenshot confirms that the picture changed.
+# Pauses and counts without starting processes, so that the figures hold
+# little of the script's own time: a read with a timeout on a pipe that never
+# has data, and a count of msc view's "picture shown" lines into $shown.
+mkfifo "$work/pause" && exec 9<>"$work/pause"
+pause() { read -r -t "$1" -u 9 _ || true; }
+count_shown() {
+  local line
+  shown=0
+  while IFS= read -r line; do [[ $line == *'picture shown'* ]] && shown=$((shown + 1)); done < "$work/err.txt"
+}
+
+# trial KIND VALUE: seconds from the save (mv started) until msc view says
+# the new picture is on screen (it says so after presenting the first frame of
+# the reload), then a screenshot confirms that the picture changed.
 trial() {
   shot before
-  local reloads start t
-  reloads=$(grep -c 'picture shown' "$work/err.txt")
+  local reloads start end
+  count_shown
+  reloads=$shown
   edit "$1" "$2"
-  start=$(now)
+  start=$EPOCHREALTIME
   mv "$work/data.msc.tmp" "$work/data.msc"
-  for _ in $(seq 1 3000); do
-    if [ "$(grep -c 'picture shown' "$work/err.txt")" -gt "$reloads" ]; then
-      t=$(awk -v a="$(now)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')
+  for _ in $(seq 1 6000); do
+    count_shown
+    if [ "$shown" -gt "$reloads" ]; then
+      end=$EPOCHREALTIME
       shot after
       cmp -s "$work/before.rgb" "$work/after.rgb" && { echo "unchanged picture"; return; }
-      echo "$t $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
+      echo "$(awk -v a="$end" -v b="$start" 'BEGIN { printf "%.3f", a - b }') $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
       return
     fi
-    sleep 0.005
+    pause 0.002
   done
   echo "timeout"
 }
@@ -92,7 +110,6 @@ for kind in material program; do
     line=$(trial "$kind" "$value")
     echo "$kind change $i: save to picture ${line%% *} s; msc view: ${line#* }"
     echo "${line%% *}" >> "$work/$kind.txt"
-    sleep 0.5
   done
   echo "$kind change: median $(median < "$work/$kind.txt") s over $trials trials"
 done

@@ -23,6 +23,7 @@
 #include "tools/msc.h"
 #include "tools/msc_check.h"
 #include "tools/msc_device.h"
+#include "tools/msc_file_watch.h"
 #include "tools/msc_pack.h"
 #include "tools/msc_record.h"
 #include "tools/msc_reload.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kPollMs = 100;      // how often the files are checked for changes (a stat each)
+constexpr int kPollMs = 100;      // how often the files are checked for changes (a stat each) without word of one
 constexpr int kFrameMs = 16;      // frames are paced to about 60 a second
 constexpr const char* kUsage =
     "usage: msc view PACK.msc [--scene S] [--camera C] [--slot N] [--music FILE] [--time MS] [--paused] "
@@ -54,7 +55,9 @@ struct WatchedFile {
 // A reload in progress (see StartReload).
 struct PendingReload {
     std::thread worker;
-    std::atomic<bool> done{false};
+    std::atomic<bool> ready{false};  // the pack read and its slots built: it can be shown
+    std::atomic<bool> done{false};   // the check has run too
+    bool stale = false;              // a newer pack is on screen: the findings are not shown
     std::string bytes;
     std::chrono::steady_clock::time_point start;
     std::unique_ptr<ToolPack> next;  // read without the device
@@ -62,6 +65,7 @@ struct PendingReload {
     SlotImages built;
     std::vector<CheckFinding> findings;
     std::vector<std::string> warnings;
+    std::string checkError;  // written after `ready`, read after `done`
     bool ok = false;
     std::string error;
     ~PendingReload() {
@@ -77,6 +81,8 @@ struct Viewer {
     ToolPack pack;  // the last good content
     std::string error;  // the first line of the last failed reload; empty when it loaded
     std::vector<WatchedFile> watched;   // the pack first, then its font
+    FileWatch packWatch;  // word of a save of the pack, looked at before the next poll
+    bool toldOfChange = false;
     std::string lastRead;               // the pack's bytes as last read, loaded or not
     bool racy = false;                  // the pack's time is too recent to trust alone
     std::vector<std::string> findings;  // msc check's first findings, for the banner
@@ -101,8 +107,9 @@ struct Viewer {
     int64_t musicNext = -1;  // the next frame to queue; -1: start again from the clock
     bool musicPaused = false;
 
-    // Last, so that it goes first: its worker reads `pack`.
+    // Last, so that they go first: a worker reads `pack` until its reload is ready.
     std::unique_ptr<PendingReload> pending;
+    std::vector<std::unique_ptr<PendingReload>> checking;  // shown reloads whose check still runs
 };
 
 // Keeps the music where the clock is: paused with it, and moved when a scrub
@@ -238,8 +245,9 @@ bool FirstLoad(Viewer& v, const std::string& bytes, std::string& error) {
 }
 
 // A reload on a worker thread: it reads the bytes without the device, plans
-// which slots to build, builds those that draw no scene and runs the check,
-// while the window keeps drawing the last good picture.
+// which slots to build and builds those that draw no scene, while the window
+// keeps drawing the last good picture; then it runs the check, whose findings
+// follow the new picture rather than hold it back.
 void StartReload(Viewer& v, std::string bytes) {
     auto p = std::make_unique<PendingReload>();
     p->bytes = std::move(bytes);
@@ -256,25 +264,30 @@ void StartReload(Viewer& v, std::string bytes) {
                 job->plan = PlanTextureReload(*shown, *job->next);
                 job->built = BuildPlannedOffDevice(textures, job->plan,
                                                    [job](const std::string& w) { job->warnings.push_back(w); });
-                std::vector<CheckFinding> findings;
-                std::string ignored;
-                if (CheckPackBytes(options.pack, job->bytes, options.font, findings, ignored)) job->findings = findings;
                 job->ok = true;
             }
         } catch (const std::exception& e) {
             job->error = options.pack + ": the reload failed: " + e.what();
+        }
+        const bool ok = job->ok;
+        job->ready = true;
+        try {
+            std::vector<CheckFinding> findings;
+            std::string ignored;
+            if (ok && CheckPackBytes(options.pack, job->bytes, options.font, findings, ignored))
+                job->findings = std::move(findings);
+        } catch (const std::exception& e) {
+            job->checkError = options.pack + ": the check failed: " + e.what();
         }
         job->done = true;
     });
     v.pending = std::move(p);
 }
 
-// On the window's thread, once the worker is done: the pack committed on the
-// device, kept and built images uploaded, slots that draw a scene built.
-void TakeOverReload(Viewer& v) {
-    if (!v.pending || !v.pending->done) return;
-    std::unique_ptr<PendingReload> p = std::move(v.pending);
-    p->worker.join();
+// On the window's thread, once the worker has read the pack: the pack
+// committed on the device, kept and built images uploaded, slots that draw a
+// scene built.
+void ShowReload(Viewer& v, PendingReload* p) {
     for (const std::string& w : p->warnings) Warn(w);
     if (!p->ok) {
         Failed(v, p->error);
@@ -294,7 +307,6 @@ void TakeOverReload(Viewer& v) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p->start).count())) +
         " ms, " + std::to_string(p->plan.Rebuilt()) + " texture slots built";
     Loaded(v);
-    NoteFindings(v, p->findings);
     const std::string font = FontPath(v);
     if (v.watched.size() < 2 || v.watched[1].path != font) {
         v.watched.resize(1);
@@ -302,10 +314,32 @@ void TakeOverReload(Viewer& v) {
     }
 }
 
+// Shows a reload once it is read, then its check's findings once they are in.
+// A save may start the next reload while a check still runs.
+void TakeOverReload(Viewer& v) {
+    if (v.pending && v.pending->ready) {
+        ShowReload(v, v.pending.get());
+        if (v.pending->ok)
+            for (auto& older : v.checking) older->stale = true;
+        v.checking.push_back(std::move(v.pending));
+    }
+    for (auto it = v.checking.begin(); it != v.checking.end();) {
+        PendingReload& c = **it;
+        if (!c.done) {
+            ++it;
+            continue;
+        }
+        c.worker.join();
+        if (!c.checkError.empty()) Warn(c.checkError);
+        if (c.ok && !c.stale) NoteFindings(v, c.findings);
+        it = v.checking.erase(it);
+    }
+}
+
 // Stamps are taken before the files are read: a save that lands while they
 // are read (or while a reload runs) shows as a change at the next poll.
 void Reload(Viewer& v) {
-    if (v.pending) return;  // seen again at a poll once the running reload is taken over
+    if (v.pending) return;  // seen again at a poll once the running reload is shown
     std::vector<WatchedFile> watched{{v.options.pack, StampOf(v.options.pack)}};
     const std::string font = FontPath(v);
     if (!font.empty()) watched.push_back({font, StampOf(font)});
@@ -317,7 +351,10 @@ void Reload(Viewer& v) {
     v.racy = StampIsRacy(v.watched[0].stamp, WallClockNs());
     if (!read) return Failed(v, error);
     if (!v.pack.text.empty()) return StartReload(v, std::move(bytes));
+    const auto start = std::chrono::steady_clock::now();
     if (!FirstLoad(v, bytes, error)) return Failed(v, error);
+    v.reloadStart = start;
+    v.reloadNote = "loaded, all texture slots built";
     Loaded(v);
     std::vector<CheckFinding> findings;
     if (CheckPackBytes(v.options.pack, bytes, v.options.font, findings, error)) NoteFindings(v, findings);
@@ -532,6 +569,7 @@ int MscView(const std::vector<std::string>& args) {
         std::fprintf(stderr, "msc view: no OpenGL device: %s\n", error.c_str());
         return 1;
     }
+    WatchFile(v->options.pack, v->packWatch);  // before the first read: no save is missed
     Reload(*v);
     if (!v->error.empty()) return 1;  // said on stderr
     const SceneTable& scenes = v->pack.engine->scenes;
@@ -558,9 +596,11 @@ int MscView(const std::vector<std::string>& args) {
         while (!quit && PollViewInput(*v->window, input)) Handle(*v, input, quit);
         if (quit) break;
         const uint64_t now = ViewMilliseconds();
-        if (now - lastPoll >= kPollMs) {
+        if (FileChanged(v->packWatch)) v->toldOfChange = true;
+        if ((v->toldOfChange || now - lastPoll >= kPollMs) && !v->pending) {
             lastPoll = now;
-            if (!v->pending && Changed(*v)) Reload(*v);
+            v->toldOfChange = false;
+            if (Changed(*v)) Reload(*v);
         }
         TakeOverReload(*v);
         AdvanceClock(v->clock, static_cast<double>(now - last));
