@@ -8,6 +8,8 @@
 #include <string>
 
 #include "content/pack_loader.h"
+#include "platform/graphics/gl_device.h"
+#include "render/frame.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
 #include "tools/msc_pack.h"
@@ -38,9 +40,22 @@ int GlassViewSlot() {
     return found = slot;
 }
 
-// The pack read without a device; with `build`, every slot built as at start-up.
-std::unique_ptr<ToolPack> Open(const std::string& bytes, bool build) {
+// The pack read without a device, or on `device`, where "RenderScene" draws
+// its scene at time 0; with `build`, every slot built as at start-up.
+std::unique_ptr<ToolPack> Open(const std::string& bytes, bool build, GraphicsDevice* device = nullptr) {
     auto pack = std::make_unique<ToolPack>();
+    if (device) {
+        EngineState& engine = *pack->engine;
+        CreateRenderDevice(device, engine);
+        engine.textures.device = device;
+        engine.textures.work.random = &engine.random;
+        engine.textures.work.renderScene = [device, &engine](int scene, int camera, int size,
+                                                             std::vector<uint32_t>& grab) {
+            FrameHooks hooks;
+            hooks.tickCount = [] { return 0u; };
+            return RenderSceneToGrab(*device, engine, hooks, scene, camera, size, grab);
+        };
+    }
     std::string error;
     EXPECT_TRUE(OpenPackBytesForTool(kPack, bytes, "", *pack, error)) << error;
     if (build) BuildPackTextures(*pack->engine, PackLoadHooks{});
@@ -58,39 +73,53 @@ std::string Edited(std::string bytes, const std::string& after, const std::strin
     return bytes.replace(at, from.size(), to);
 }
 
-// `bytes` with material `index`'s first field (diffuse red) set to `red`.
-std::string WithMaterialRed(std::string bytes, int index, const std::string& red) {
-    size_t at = bytes.find('\n', bytes.find("section:materials_"));
+constexpr const char* kMaterials = "\nsection:materials_\n";
+constexpr const char* kCameras = "\ncamera_\n";
+
+// `bytes` with the first field of entry `index` of a section (a material's
+// diffuse red, a camera's zoom) set to `value`.
+std::string WithFirstField(std::string bytes, const char* section, int index, const std::string& value) {
+    size_t at = bytes.find(section) + std::string(section).size() - 1;
     for (int i = 0; i < index; ++i) at = bytes.find('\n', at + 1);
     const size_t comma = bytes.find(',', at);
-    return bytes.replace(at + 1, comma - at - 1, red);
+    return bytes.replace(at + 1, comma - at - 1, value);
 }
 
-TEST(MscReload, AMaterialChangeBuildsTheSlotThatDrawsASceneOnlyWhenTheSceneUsesIt) {
+TEST(MscReload, AMaterialOrCameraChangeBuildsTheSlotThatDrawsASceneOnlyWhenTheSceneUsesIt) {
     struct Case {
-        int material;
+        const char* section;
+        int index;
         const char* what;
         bool rebuilt;
     };
     const Case cases[] = {
-        {23, "glassshard, the shards of scene 16", true},
-        {20, "glasssea, the sea of scene 16", true},
-        {0, "plain, used by no object of scene 16", false},
-        {39, "screen, scene 13's screen that shows the slot", false},
+        {kMaterials, 23, "material glassshard, the shards of scene 16", true},
+        {kMaterials, 20, "material glasssea, the sea of scene 16", true},
+        {kMaterials, 0, "material plain, used by no object of scene 16", false},
+        {kMaterials, 39, "material screen, scene 13's screen that shows the slot", false},
+        {kCameras, 16, "camera 16, which the slot draws through", true},
+        {kCameras, 13, "camera 13, scene 13's", false},
     };
+    // The slot that draws a scene is drawn on a device, so that a kept image is checked.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    const std::unique_ptr<GraphicsDevice> device = CreateOffscreenGlDevice(error);
+    if (!device) GTEST_SKIP() << "no offscreen OpenGL device: " << error;
     const std::string bytes = ShippedBytes();
-    const auto shown = Open(bytes, true);
+    const auto shown = Open(bytes, true, device.get());
+    const auto shardsChanged = Open(WithFirstField(bytes, kMaterials, 23, "60"), true, device.get());
+    ASSERT_NE(shown->engine->textures.slots[GlassViewSlot()].pixels,
+              shardsChanged->engine->textures.slots[GlassViewSlot()].pixels)
+        << "the slot shows scene 16's shards";
     for (const Case& c : cases) {
-        const std::string changed = WithMaterialRed(bytes, c.material, "3");
-        const auto next = Open(changed, false);
-        ASSERT_NE(next->engine->materials.materials[c.material].diffuse.r,
-                  shown->engine->materials.materials[c.material].diffuse.r)
-            << c.what;
+        const std::string changed = WithFirstField(bytes, c.section, c.index, "3");
+        ASSERT_NE(changed, bytes) << c.what;
+        const auto next = Open(changed, false, device.get());
         const TextureReloadPlan plan = PlanBetween(*shown, *next);
         EXPECT_EQ(plan.Rebuilt(), c.rebuilt ? 1 : 0) << c.what;
         EXPECT_EQ(plan.rebuild[GlassViewSlot()], c.rebuilt) << c.what;
         BuildPlannedTextures(shown->engine->textures, next->engine->textures, plan, {});
-        const auto whole = Open(changed, true);
+        const auto whole = Open(changed, true, device.get());
         for (int t = 0; t < kPackTextures; ++t)
             EXPECT_EQ(next->engine->textures.slots[t].pixels, whole->engine->textures.slots[t].pixels)
                 << c.what << ", slot " << t;
