@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -56,6 +58,8 @@ struct WatchedFile {
 struct PendingReload {
     std::thread worker;
     std::atomic<bool> ready{false};  // the pack read and its slots built: it can be shown
+    std::mutex readyMutex;
+    std::condition_variable readyChanged;  // wakes the window's thread when `ready` is set
     std::atomic<bool> done{false};   // the check has run too
     bool stale = false;              // a newer pack is on screen: the findings are not shown
     std::string bytes;
@@ -270,7 +274,11 @@ void StartReload(Viewer& v, std::string bytes) {
             job->error = options.pack + ": the reload failed: " + e.what();
         }
         const bool ok = job->ok;
-        job->ready = true;
+        {
+            std::lock_guard<std::mutex> lock(job->readyMutex);
+            job->ready = true;
+        }
+        job->readyChanged.notify_all();
         try {
             std::vector<CheckFinding> findings;
             std::string ignored;
@@ -334,6 +342,14 @@ void TakeOverReload(Viewer& v) {
         if (c.ok && !c.stale) NoteFindings(v, c.findings);
         it = v.checking.erase(it);
     }
+}
+
+// Waits out the rest of a frame, or less when a reload becomes ready to show.
+void WaitForFrame(Viewer& v, int ms) {
+    if (!v.pending) return ViewSleep(ms);
+    PendingReload& p = *v.pending;
+    std::unique_lock<std::mutex> lock(p.readyMutex);
+    p.readyChanged.wait_for(lock, std::chrono::milliseconds(ms), [&p] { return p.ready.load(); });
 }
 
 // Stamps are taken before the files are read: a save that lands while they
@@ -623,7 +639,7 @@ int MscView(const std::vector<std::string>& args) {
             v->framesCounted = 0;
             v->countStart = after;
         }
-        if (after - now < kFrameMs) ViewSleep(static_cast<int>(kFrameMs - (after - now)));
+        if (after - now < kFrameMs) WaitForFrame(*v, static_cast<int>(kFrameMs - (after - now)));
     }
     return 0;
 }
