@@ -11,7 +11,7 @@ bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& e
     return true;
 }
 
-void AttachToolDevice(EngineState& engine, ToolDevice& tool) {
+void AttachToolDevice(EngineState& engine, ToolDevice& tool, ImageRegistry* images) {
     CreateRenderDevice(tool.device.get(), engine);
     uint32_t* tick = tool.tick.get();
     tool.hooks.tickCount = [tick] { return *tick; };
@@ -23,7 +23,8 @@ void AttachToolDevice(EngineState& engine, ToolDevice& tool) {
     TextureState& textures = engine.textures;
     textures.device = tool.device.get();
     textures.work.random = &engine.random;
-    RegisterEmbeddedImages(textures.images);
+    if (images) textures.images = std::move(*images);
+    else RegisterEmbeddedImages(textures.images);
     textures.work.images = &textures.images;
     GraphicsDevice* device = tool.device.get();
     const FrameHooks* hooks = &tool.hooks;

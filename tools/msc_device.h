@@ -19,4 +19,5 @@ struct ToolDevice {
 // Call before the pack is read, so that its textures are created on the device.
 bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error);
 // The same for a device the tool made itself (tool.device set); again for each fresh engine.
-void AttachToolDevice(EngineState& engine, ToolDevice& tool);
+// `images`, when given, are the embedded images already read (moved in, not read again).
+void AttachToolDevice(EngineState& engine, ToolDevice& tool, ImageRegistry* images = nullptr);

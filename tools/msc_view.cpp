@@ -21,7 +21,6 @@
 #include "platform/graphics/gl_overlay.h"
 #include "platform/window/view_window.h"
 #include "render/frame.h"
-#include "resources/embedded_images.h"
 #include "tools/msc.h"
 #include "tools/msc_check.h"
 #include "tools/msc_device.h"
@@ -263,7 +262,7 @@ void StartReload(Viewer& v, std::string bytes) {
         try {
             job->next = std::make_unique<ToolPack>();
             TextureState& textures = job->next->engine->textures;
-            RegisterEmbeddedImages(textures.images);
+            textures.images = shown->engine->textures.images;  // the embedded images, read once
             if (OpenPackBytesForTool(options.pack, job->bytes, options.font, *job->next, job->error)) {
                 job->plan = PlanTextureReload(*shown, *job->next);
                 job->built = BuildPlannedOffDevice(textures, job->plan,
@@ -302,7 +301,7 @@ void ShowReload(Viewer& v, PendingReload* p) {
         return;
     }
     ToolPack next;
-    AttachToolDevice(*next.engine, v.tool);
+    AttachToolDevice(*next.engine, v.tool, &p->next->engine->textures.images);
     std::string error;
     OpenPackBytesForTool(v.options.pack, p->bytes, v.options.font, next, error);
     v.tool.device->SetTargetSize(kScreenWidth, kScreenHeight);  // textures build as in the player
