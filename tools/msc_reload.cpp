@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/track_table.h"
 #include "texture/catalogue.h"
 #include "texture/interpreter.h"
 
@@ -50,14 +51,17 @@ enum class Inputs { Same, Changed, Unknown };
 
 // Whether what one "RenderScene" stage draws differs between the two packs as
 // read: the scene's object slots (objects, modifiers, clone records), the
-// camera it draws through and the materials its objects name. Materials are
-// read only through the objects' material numbers (clones copy them from
-// objects of the same scene), so another material plays no part. A scene that
-// draws other scenes, or one the pack does not declare, is not followed.
+// camera it draws through, the camera slot of the scene's number (the sway
+// starts from it) and the materials its objects name. Materials are read only
+// through the objects' material numbers (clones copy them from objects of the
+// same scene), so another material plays no part. A scene that draws other
+// scenes, one the pack does not declare and the player's two scenes (the mouse
+// hover changes them as they are drawn) are not followed.
 Inputs StageInputs(const PackContent& shown, const PackContent& next, const TextureCommand& stage) {
     const int scene = std::clamp(stage.params[0], 0, 255);
     const int camera = std::clamp(stage.params[1], 0, 255);
     if (scene >= kSceneCount) return Inputs::Same;  // the stage draws nothing
+    if (scene == kPlayerScene || scene == kPlaylistScene) return Inputs::Unknown;
     const StagedScenes& a = shown.scenes;
     const StagedScenes& b = next.scenes;
     if (a.sceneCount != b.sceneCount || a.objectCount[scene] != b.objectCount[scene]) return Inputs::Changed;
@@ -67,8 +71,8 @@ Inputs StageInputs(const PackContent& shown, const PackContent& next, const Text
     for (int k = 0; k < kObjectSlots - 1; ++k)
         if (b.Object(scene, k).kind == SceneRender) return Inputs::Unknown;
     // Camera 255 keeps the current camera, which the pack sets to slot 0.
-    const int slot = camera == 255 ? 0 : camera;
-    if (!SameBytes(shown.cameras.slots[slot], next.cameras.slots[slot])) return Inputs::Changed;
+    for (const int slot : {camera == 255 ? 0 : camera, scene})
+        if (!SameBytes(shown.cameras.slots[slot], next.cameras.slots[slot])) return Inputs::Changed;
     for (int k = 0; k < count; ++k) {
         const ObjectSlot& was = a.Slot(scene, k);
         const ObjectSlot& is = b.Slot(scene, k);
