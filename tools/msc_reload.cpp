@@ -123,6 +123,13 @@ TextureReloadPlan PlanTextureReload(const ToolPack& shownPack, const ToolPack& n
         plan.rebuild[t] = rebuild;
         earlierRebuilt = earlierRebuilt || rebuild;
     }
+    // Drawing a scene leaves state behind (the mesh build's clock rate and work
+    // point, expanded clones) that the next drawing starts from: slots that draw
+    // scenes are built all again, in order, or none.
+    bool anyScene = false;
+    for (int t = 0; t < kPackTextures; ++t) anyScene = anyScene || (plan.rebuild[t] && DrawsScene(next.slots[t]));
+    for (int t = 0; t < kPackTextures && anyScene; ++t)
+        if (next.slots[t].programLength > 1 && DrawsScene(next.slots[t])) plan.rebuild[t] = true;
     return plan;
 }
 

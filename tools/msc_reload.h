@@ -2,8 +2,10 @@
 // What a reload of "msc view" builds again: only the texture slots whose
 // program, size, type, name or font changed, and a slot that draws a scene
 // ("RenderScene") when that scene's objects, the materials they name or the
-// camera it draws through changed, or a slot before it was built again; the others take the images on screen. Building
-// in slot order gives a scene drawn into a slot exactly what a start-up build
+// camera it draws through changed, or a slot before it was built again (and
+// then every slot that draws a scene, as each drawing starts from the state
+// the last one left); the others take the images on screen. Building in slot
+// order gives a scene drawn into a slot exactly what a start-up build
 // shows: the slots before it uploaded, those after it still empty (clones and
 // texture commands seed the random state themselves, so it plays no part).
 #include <array>

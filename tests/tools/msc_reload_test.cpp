@@ -126,6 +126,19 @@ TEST(MscReload, AMaterialOrCameraChangeBuildsTheSlotThatDrawsASceneOnlyWhenTheSc
     }
 }
 
+TEST(MscReload, SlotsThatDrawScenesAreBuiltAllAgainOrNone) {
+    // Slot 1 draws scene 13 too, before the slot that draws scene 16.
+    const std::string bytes = Edited(ShippedBytes(), "tname=signalgrid;", "Mozaic(7);", "RenderScene(13,13);");
+    const auto shown = Open(bytes, true);
+    const auto next = Open(WithFirstField(bytes, kMaterials, 23, "3"), false);
+    const TextureReloadPlan plan = PlanBetween(*shown, *next);
+    EXPECT_EQ(plan.Rebuilt(), 2);
+    EXPECT_TRUE(plan.rebuild[1]) << "scene 13 does not use the material, but its drawing comes first";
+    EXPECT_TRUE(plan.rebuild[GlassViewSlot()]);
+    EXPECT_EQ(PlanBetween(*shown, *Open(WithFirstField(bytes, kCameras, 5, "3"), false)).Rebuilt(), 0)
+        << "a camera neither scene uses";
+}
+
 TEST(MscReload, AOneSlotProgramChangeBuildsThatSlotAndTheImagesMatchAWholeBuild) {
     const std::string bytes = ShippedBytes();
     const auto shown = Open(bytes, true);
