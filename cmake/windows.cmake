@@ -35,7 +35,7 @@ add_library(PkgConfig::SYSTEMD INTERFACE IMPORTED)
 # own prefix), not at build time.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # The unit tests that run under Wine: the engine without a window.
-set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
+set(TESSARAVINE_TEST_DIRS common content desktop geometry geometry_mod pack render texture texture_build
                           texture_filters texture_gen)
 
 # After every target exists: the players are GUI programs (no console window), msc

@@ -3,8 +3,8 @@
 #   bash scripts/test.sh          everything (what CI runs)
 #   bash scripts/test.sh quick    the build and the unit tests only
 # Each step prints its time; the run ends with a summary, and the exit code is 0
-# only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1 and SKIP_V3=1 leave
-# out those steps.
+# only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1, SKIP_V3=1 and
+# SKIP_WINDOWS=1 leave out those steps.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-full}
@@ -105,9 +105,9 @@ if [ "$mode" = full ]; then
     [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
   fi
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
-  # The Windows build under Wine (cross-built dependencies are cached): opt-in while
-  # its texture comparison is not yet clean.
-  [ "${TEST_WINDOWS:-0}" = 1 ] && step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
+  # The Windows build under Wine: the toolchain, Wine and the cross-built libraries are
+  # installed or built on the first run and kept (~/.cache/tessaravine/windows-deps).
+  [ "${SKIP_WINDOWS:-0}" != 1 ] && step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
 fi
 
 echo

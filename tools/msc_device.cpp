@@ -4,9 +4,25 @@
 #include "platform/graphics/gl_device.h"
 #include "resources/embedded_images.h"
 
+namespace {
+
+// What the texture builds read besides the pack, with or without a device.
+void AttachTextureInputs(EngineState& engine, ImageRegistry* images) {
+    TextureState& textures = engine.textures;
+    textures.work.random = &engine.random;
+    if (images) textures.images = std::move(*images);
+    else RegisterEmbeddedImages(textures.images);
+    textures.work.images = &textures.images;
+}
+
+}  // namespace
+
 bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error) {
     tool.device = CreateOffscreenGlDevice(error);
-    if (!tool.device) return false;
+    if (!tool.device) {
+        AttachTextureInputs(engine, nullptr);
+        return false;
+    }
     AttachToolDevice(engine, tool);
     return true;
 }
@@ -20,15 +36,12 @@ void AttachToolDevice(EngineState& engine, ToolDevice& tool, ImageRegistry* imag
         static PlayerWindowState window;
         UpdateHover(window, engine.scenes, engine.cameras, 640, 480);
     };
-    TextureState& textures = engine.textures;
-    textures.device = tool.device.get();
-    textures.work.random = &engine.random;
-    if (images) textures.images = std::move(*images);
-    else RegisterEmbeddedImages(textures.images);
-    textures.work.images = &textures.images;
+    engine.textures.device = tool.device.get();
+    AttachTextureInputs(engine, images);
     GraphicsDevice* device = tool.device.get();
     const FrameHooks* hooks = &tool.hooks;
-    textures.work.renderScene = [device, hooks, &engine](int scene, int camera, int size, std::vector<uint32_t>& grab) {
+    engine.textures.work.renderScene = [device, hooks, &engine](int scene, int camera, int size,
+                                                                std::vector<uint32_t>& grab) {
         return RenderSceneToGrab(*device, engine, *hooks, scene, camera, size, grab);
     };
 }

@@ -17,6 +17,8 @@ struct ToolDevice {
 };
 
 // Call before the pack is read, so that its textures are created on the device.
+// Without a device (false) the embedded images and the random state are still
+// attached: only "RenderScene" then draws nothing.
 bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error);
 // The same for a device the tool made itself (tool.device set); again for each fresh engine.
 // `images`, when given, are the embedded images already read (moved in, not read again).

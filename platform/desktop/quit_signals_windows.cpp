@@ -23,6 +23,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 void InstallQuitSignals() {
     // SDL's handlers would turn Ctrl+C into a window close, which the player refuses.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A GUI program gets no console of its own: it joins the one it was started
+    // from, if any, so that Ctrl+C there and closing it reach the handler.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 

@@ -1,17 +1,14 @@
 #include "platform/desktop/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "common/utf8_path.h"
 
 namespace {
 
@@ -52,42 +49,13 @@ std::string VolumeLine(const PlayerSettings& s) {
 
 std::string MutedLine(const PlayerSettings& s) { return s.muted ? "muted=1" : "muted=0"; }
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
-}
-
-bool MakeDirectory(const std::string& dir, std::string& error) {
-    if (dir.empty() || mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
-    error = "cannot create " + dir + ": " + std::strerror(errno);
-    return false;
-}
-
 bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) return false;
     text.resize(kMaxSettingsBytes);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     return true;
-}
-
-// Writes `text` to a new file beside `path` and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + DirectoryOf(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) ok = false, failure = errno;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    if (ok) failure = errno;
-    error = "cannot write " + path + ": " + std::strerror(failure);
-    unlink(temp.c_str());
-    return false;
 }
 
 }  // namespace
@@ -144,9 +112,8 @@ bool WriteSettings(const std::string& path, const PlayerSettings& settings, std:
         error = "no home directory to keep settings in";
         return false;
     }
-    const std::string dir = DirectoryOf(path);
-    if (!MakeDirectory(DirectoryOf(dir), error) || !MakeDirectory(dir, error)) return false;
+    if (!MakeSettingsDirectory(path, error)) return false;
     std::string old;
     ReadText(path, old);
-    return ReplaceFile(path, MergeSettings(old, settings), error);
+    return ReplaceSettingsFile(path, MergeSettings(old, settings), error);
 }

@@ -13,8 +13,13 @@ struct PlayerSettings {
 // The settings file's path from the environment; empty when there is no home.
 // On Windows: %APPDATA%\Tessaravine\settings.
 std::string SettingsPath();
-// Creates the directories above the settings file; `error` says why when it cannot.
+// Creates the file's directory and the one above it, never more (a home that does
+// not exist stays so); `error` says why when it cannot.
 bool MakeSettingsDirectory(const std::string& path, std::string& error);
+// Writes `text` to a unique new file beside `path`, flushed to the disk, which then
+// replaces `path` in one step: a reader sees the old file or the new one, never a
+// part. No temporary file stays behind. `error` says why when it fails.
+bool ReplaceSettingsFile(const std::string& path, const std::string& text, std::string& error);
 
 // Reads what it can: unknown keys and lines without "=" are skipped; a value that
 // is not a number is left at its default and named in `problem` (the first one);
@@ -25,7 +30,6 @@ std::string FormatSettings(const PlayerSettings& settings);
 std::string MergeSettings(const std::string& text, const PlayerSettings& settings);
 
 PlayerSettings ReadSettings(const std::string& path, std::string* problem = nullptr);
-// Rewrites the file through a unique temporary file, synced before it replaces the
-// old one. Creates the file's directory and the one above it, never more (a home
-// that does not exist stays so). `error` says why when it fails.
+// Rewrites the file with MergeSettings through ReplaceSettingsFile, after
+// MakeSettingsDirectory. `error` says why when it fails.
 bool WriteSettings(const std::string& path, const PlayerSettings& settings, std::string& error);

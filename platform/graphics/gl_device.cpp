@@ -11,6 +11,7 @@
 #include "platform/device_state.h"
 #include "platform/graphics/gl_api.h"
 #include "platform/graphics/gl_shaders.h"
+#include "platform/graphics/offscreen_video.h"
 
 using namespace gfx;
 
@@ -762,13 +763,7 @@ std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error, cons
     auto device = std::make_unique<GlDevice>();
     device->generalProgram = options.generalProgram;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (result != 0) {
-            error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
-            return nullptr;
-        }
+        if (!StartOffscreenVideo(error)) return nullptr;
         device->ownsVideo = true;
     }
     SetGlDeviceAttributes();

@@ -34,6 +34,6 @@ std::unique_ptr<GraphicsDevice> CreateGlDevice(SDL_Window* window, std::string& 
                                                const GlDeviceOptions& options = {});
 
 // Creates the device on a hidden 640 x 480 window of its own, for tools and
-// tests. Starts SDL video with the offscreen driver (EGL, no display needed)
-// unless SDL video is already running. On failure returns nullptr and sets error.
+// tests. Starts SDL video with the offscreen driver (EGL, no display needed;
+// on Windows, the system's driver) unless SDL video is already running. On failure returns nullptr and sets error.
 std::unique_ptr<GraphicsDevice> CreateOffscreenGlDevice(std::string& error, const GlDeviceOptions& options = {});

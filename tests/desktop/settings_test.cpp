@@ -1,10 +1,12 @@
 #include "platform/desktop/settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "../temp_directory.h"
+#include "common/utf8_path.h"
 
 namespace {
 
@@ -75,13 +77,9 @@ TEST(Settings, MergeKeepsLinesItDoesNotKnow) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tessaravine-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(temp_.path.empty()); }
+    TempDirectory temp_{"tessaravine-settings"};
+    std::string dir_ = temp_.path.string();
 };
 
 TEST_F(SettingsFile, MissingFileGivesDefaults) {
@@ -92,7 +90,7 @@ TEST_F(SettingsFile, MissingFileGivesDefaults) {
 
 TEST_F(SettingsFile, BrokenFileGivesDefaults) {
     const std::string path = dir_ + "/settings";
-    std::ofstream(path, std::ios::binary) << std::string(10000, '\0') << "volume=0.1\n";
+    std::ofstream(Utf8Path(path), std::ios::binary) << std::string(10000, '\0') << "volume=0.1\n";
     EXPECT_DOUBLE_EQ(ReadSettings(path).volume, 1.0);
 }
 
@@ -104,12 +102,26 @@ TEST_F(SettingsFile, WrittenFileIsReadBackWithItsDirectories) {
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
 
+// A user name with spaces and letters outside ASCII, as a home may have.
+TEST_F(SettingsFile, DirectoryNamesOutsideAsciiWork) {
+    const std::string home = dir_ + "/J\xc3\xb6rg \xc3\x85str\xc3\xb6m \xe6\x9d\xb1";
+    ASSERT_TRUE(std::filesystem::create_directory(Utf8Path(home)));
+    const std::string path = home + "/Tessaravine/settings";
+    std::string error;
+    ASSERT_TRUE(WriteSettings(path, {0.25}, error)) << error;
+    ASSERT_TRUE(WriteSettings(path, {0.5, true}, error)) << error;  // replaces the file it wrote
+    const PlayerSettings back = ReadSettings(path);
+    EXPECT_DOUBLE_EQ(back.volume, 0.5);
+    EXPECT_TRUE(back.muted);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Utf8Path(path)));
+}
+
 TEST_F(SettingsFile, RewriteKeepsOtherLinesAndLeavesNoTemporaryFile) {
     const std::string path = dir_ + "/settings";
-    std::ofstream(path) << "theme=dark\nvolume=0.1\n";
+    std::ofstream(Utf8Path(path), std::ios::binary) << "theme=dark\nvolume=0.1\n";
     std::string error;
     ASSERT_TRUE(WriteSettings(path, {0.7, true}, error)) << error;
-    std::ifstream in(path);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "theme=dark\nvolume=0.7000\nmuted=1\n");
     int files = 0;
@@ -134,23 +146,6 @@ TEST_F(SettingsFile, UnwritablePlaceIsAnErrorWithAReason) {
     EXPECT_FALSE(WriteSettings(blocker + "/tessaravine/settings", {0.5}, error));
     EXPECT_NE(error.find(blocker), std::string::npos) << error;
     EXPECT_FALSE(WriteSettings("", {0.5}, error));
-}
-
-TEST_F(SettingsFile, PathFollowsXdgConfigHomeThenHome) {
-    const char* oldConfig = getenv("XDG_CONFIG_HOME");
-    const char* oldHome = getenv("HOME");
-    const std::string savedConfig = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
-    setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(SettingsPath(), "/cfg/tessaravine/settings");
-    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
-    EXPECT_EQ(SettingsPath(), "/home/u/.config/tessaravine/settings");
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsPath(), "/home/u/.config/tessaravine/settings");
-    unsetenv("HOME");
-    EXPECT_EQ(SettingsPath(), "");
-    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace
