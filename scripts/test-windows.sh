@@ -11,6 +11,7 @@ fail() { echo "test-windows: FAIL: $*"; exit 1; }
 
 if [ "${1:-}" != --under-x ]; then
   bash scripts/build-windows.sh || fail "the Windows build failed"
+  bash scripts/install-deps.sh unzip || fail "cannot install unzip"
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x
   code=$?
   echo "test-windows: $((SECONDS - start)) s in all"
@@ -76,6 +77,11 @@ for f in player-it.exe player-mo3.exe msc.exe data.msc micra.wbmp rf.tmp winpos1
 done
 wine "$dir/msc.exe" record "$dir/data.msc" --scene 0 --seconds 1 -o "$work/x.mp4" </dev/null >"$work/record.txt" 2>&1
 tr -d '\r' <"$work/record.txt" | grep -q "no video export" || fail "msc record: $(cat "$work/record.txt")"
+# A name outside the ANSI code page reaches msc.exe through the wide-character command line.
+wide="$work/東京 パック"
+mkdir -p "$wide" && cp "$dir/data.msc" "$dir/micra.wbmp" "$wide/"
+wine "$dir/msc.exe" info "$wide/data.msc" </dev/null >"$work/info.txt" 2>&1 || fail "msc info: $(cat "$work/info.txt")"
+tr -d '\r' <"$work/info.txt" | grep -q "scenes: " || fail "msc info: $(cat "$work/info.txt")"
 
 # Wine's file channel shows which module the player opens.
 WINEDEBUG=trace+file wine "$dir/player-it.exe" </dev/null >/dev/null 2>"$work/player.log" &

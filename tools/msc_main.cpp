@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_arguments.h"
 #include "tools/msc.h"
 #include "tools/msc_help.h"
 #include "tools/msc_music.h"
@@ -33,11 +34,12 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    const std::vector<std::string> line = ProgramArguments(argc, argv);
+    if (line.size() < 2) {
         PrintMainHelp(stderr);
         return 2;
     }
-    const std::string first = argv[1];
+    const std::string first = line[1];
     if (first == "--help" || first == "-h") {
         PrintMainHelp(stdout);
         return 0;
@@ -46,8 +48,8 @@ int main(int argc, char** argv) {
         std::printf("msc %s\n", MscVersion());
         return 0;
     }
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    const std::vector<std::string> words(line.begin() + 1, line.end());
+    const std::vector<std::string> args(line.begin() + 2, line.end());
     for (const Subcommand& s : kSubcommands) {
         if (first != s.name) continue;
         if (AsksForHelp(args) && args.size() == 1 && !FindSubcommandHelp(words)) {
@@ -69,6 +71,6 @@ int main(int argc, char** argv) {
         }
         return s.run(args);
     }
-    std::fprintf(stderr, "msc: unknown subcommand \"%s\" (try msc --help)\n", argv[1]);
+    std::fprintf(stderr, "msc: unknown subcommand \"%s\" (try msc --help)\n", first.c_str());
     return 2;
 }
