@@ -1,7 +1,5 @@
 #include "tools/msc_reload.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -170,12 +168,6 @@ void BuildPlannedTextures(const TextureState& shown, TextureState& next, const T
                           const std::function<void(const std::string&)>& warning) {
     SlotImages built = BuildPlannedOffDevice(next, plan, warning);
     FillPlannedTextures(shown, built, next, plan, warning);
-}
-
-FileStamp StampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, int64_t{st.st_size}};
 }
 
 bool StampIsRacy(const FileStamp& stamp, int64_t nowNs) {

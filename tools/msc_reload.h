@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/pack_content.h"
+#include "platform/file_stamp.h"
 #include "texture/texture_slots.h"
 #include "tools/msc_pack.h"
 
@@ -45,15 +46,6 @@ void FillPlannedTextures(const TextureState& shown, SlotImages& built, TextureSt
 void BuildPlannedTextures(const TextureState& shown, TextureState& next, const TextureReloadPlan& plan,
                           const std::function<void(const std::string&)>& warning);
 
-// The modification time (ns) and size of a file, taken before it is read, so
-// that a save landing while it is read shows as a change at the next look.
-struct FileStamp {
-    bool exists = false;
-    int64_t modified = 0;
-    int64_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOf(const std::string& path);
 // True while a file's time is too close to `now` to tell a later save of the
 // same size within the same clock tick apart: its content must then be compared.
 bool StampIsRacy(const FileStamp& stamp, int64_t nowNs);

@@ -8,7 +8,13 @@ struct MprisServer {};
 
 void MprisServerDeleter::operator()(MprisServer* server) const { delete server; }
 
-MprisServerPtr StartMpris(MprisHooks, std::string&) { return MprisServerPtr(new MprisServer); }
+// No other player is found through a bus either: each start is a player of its own.
+MprisServerPtr StartMpris(MprisHooks, std::string&, bool& otherPlayer) {
+    otherPlayer = false;
+    return MprisServerPtr(new MprisServer);
+}
+
+bool MprisDisconnected(MprisServer&) { return false; }
 
 void ServeMpris(MprisServer&) {}
 
