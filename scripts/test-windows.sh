@@ -37,7 +37,10 @@ wine wineboot </dev/null >/dev/null 2>&1
 echo "test-windows: Wine prefix in $((SECONDS - t)) s"
 
 t=$SECONDS
-ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 | tail -5
+# A case runs again once when it fails: Wine's own client-server link can drop
+# under load ("recvmsg: Connection reset by peer"); a failing test fails twice.
+ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 --repeat until-pass:2 |
+  tr -d '\r' | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+:'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "unit tests under Wine"
 echo "test-windows: unit tests under Wine in $((SECONDS - t)) s"
 

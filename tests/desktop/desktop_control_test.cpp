@@ -331,6 +331,9 @@ TEST(DesktopActions, ShuffleStepsThroughEveryTrackOnceInANewOrder) {
 }
 
 TEST_F(SettingsDir, ArtUrlNamesThePictureBesideTheProgram) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the art's file:// address is for MPRIS, which Windows has not";
+#endif
     const std::string exe = dir_ + "/my player/";
     std::filesystem::create_directories(exe + "art");
     std::ofstream(exe + "art/track-3.png") << "png";
