@@ -79,12 +79,12 @@ for f in player-it.exe player-mo3.exe msc.exe data.msc micra.wbmp rf.tmp winpos1
   [ -f "$dir/$f" ] || fail "the zip has no $f"
 done
 wine "$dir/msc.exe" record "$dir/data.msc" --scene 0 --seconds 1 -o "$work/x.mp4" </dev/null >"$work/record.txt" 2>&1
-tr -d '\r' <"$work/record.txt" | grep -q "no video export" || fail "msc record: $(cat "$work/record.txt")"
+grep -q "no video export" "$work/record.txt" || fail "msc record: $(cat "$work/record.txt")"
 # A name outside the ANSI code page reaches msc.exe through the wide-character command line.
 wide="$work/東京 パック"
 mkdir -p "$wide" && cp "$dir/data.msc" "$dir/micra.wbmp" "$wide/"
 wine "$dir/msc.exe" info "$wide/data.msc" </dev/null >"$work/info.txt" 2>&1 || fail "msc info: $(cat "$work/info.txt")"
-tr -d '\r' <"$work/info.txt" | grep -q "scenes: " || fail "msc info: $(cat "$work/info.txt")"
+grep -q "scenes: " "$work/info.txt" || fail "msc info: $(cat "$work/info.txt")"
 
 # Wine's file channel shows which module the player opens.
 WINEDEBUG=trace+file wine "$dir/player-it.exe" </dev/null >/dev/null 2>"$work/player.log" &
