@@ -4,7 +4,8 @@
 #   bash scripts/test.sh quick    the build and the unit tests only
 # Each step prints its time; the run ends with a summary, and the exit code is 0
 # only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1 and SKIP_V3=1 leave
-# out those steps.
+# out those steps. STRESS=1 runs the whole command beside `stress-ng --cpu 2`, as on
+# a busy machine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-full}
@@ -94,6 +95,12 @@ slot_hashes() {  # build --fast|--scalar: the hash of every slot of the shipped 
 }
 
 step "install dependencies" bash scripts/install-deps.sh
+if [ "${STRESS:-0}" = 1 ]; then
+  stress-ng --cpu 2 --quiet &
+  stress=$!
+  trap 'kill $stress 2>/dev/null' EXIT
+  echo "=== beside stress-ng --cpu 2 (pid $stress)"
+fi
 step "build" configure_and_build build
 step "unit tests" ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e --timeout 600
 if [ "$mode" = full ]; then
