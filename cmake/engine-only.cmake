@@ -1,0 +1,31 @@
+# The engine without SDL, OpenGL, libopenmpt, sd-bus and FFmpeg: the texture,
+# geometry, pack, material, timeline and render code (drawn through the recording
+# device), its unit tests and texture-slot-hashes. The cross builds for other
+# processors use it (scripts/test-aarch64.sh), so they need no libraries of the
+# target but the C and C++ ones. The sources that need those libraries are left out
+# in cmake/platform_sources.cmake; msc, the players and the music are not built.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
+add_library(PkgConfig::OPENMPT INTERFACE IMPORTED)
+add_library(PkgConfig::FFMPEG INTERFACE IMPORTED)
+add_library(PkgConfig::SYSTEMD INTERFACE IMPORTED)
+
+# GoogleTest from Debian's sources (package googletest), built for the target; it
+# names its libraries GTest::gtest, GTest::gtest_main and GTest::gmock.
+set(TESSARAVINE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${TESSARAVINE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The Linux build whose content tools write the pack, the font and the images.
+set(TESSARAVINE_HOST_BIN ${CMAKE_SOURCE_DIR}/build/bin CACHE PATH "bin/ of the x86-64 Linux build")
+# The unit tests without a window, sound or a child msc.
+set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
+                          texture_filters texture_gen)
+
+# After every target exists: the programs that need the missing libraries stay out
+# of the default build, and the pack is written by the host build's make-content.
+function(tessaravine_engine_only_targets)
+  set_target_properties(player-it player-mo3 make-music music content PROPERTIES EXCLUDE_FROM_ALL ON)
+  set_target_properties(make-content PROPERTIES CROSSCOMPILING_EMULATOR
+                                                "${CMAKE_SOURCE_DIR}/cmake/host-tool.sh;${TESSARAVINE_HOST_BIN}")
+endfunction()
