@@ -18,14 +18,17 @@ add_subdirectory(${TESSARAVINE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCL
 
 # The Linux build whose content tools write the pack, the font and the images.
 set(TESSARAVINE_HOST_BIN ${CMAKE_SOURCE_DIR}/build/bin CACHE PATH "bin/ of the x86-64 Linux build")
-# The unit tests without a window, sound or a child msc.
+# The unit tests without a window, sound or a child msc; they need neither the
+# player shell nor the content generators.
 set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
                           texture_filters texture_gen)
+set(TESSARAVINE_TEST_LIBRARIES engine player_resources)
 
-# After every target exists: the programs that need the missing libraries stay out
-# of the default build, and the pack is written by the host build's make-content.
+# After every target exists: the default build holds the unit tests, texture-slot-hashes
+# and the shipped pack, written by the host build's make-content.
 function(tessaravine_engine_only_targets)
-  set_target_properties(player-it player-mo3 make-music music content PROPERTIES EXCLUDE_FROM_ALL ON)
+  set_target_properties(app player-it player-mo3 music_content make-music music content msc_core fuzz_entries
+                        e2e-fixture-pack e2e-view-fixture e2e-audio-rms PROPERTIES EXCLUDE_FROM_ALL ON)
   set_target_properties(make-content PROPERTIES CROSSCOMPILING_EMULATOR
                                                 "${CMAKE_SOURCE_DIR}/cmake/host-tool.sh;${TESSARAVINE_HOST_BIN}")
 endfunction()
