@@ -23,6 +23,8 @@ set(TESSARAVINE_HOST_BIN ${CMAKE_SOURCE_DIR}/build/bin CACHE PATH "bin/ of the x
 set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
                           texture_filters texture_gen)
 set(TESSARAVINE_TEST_LIBRARIES engine player_resources)
+# The test programs list their cases when ctest runs them (under QEMU), not at build time.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # After every target exists: the default build holds the unit tests, texture-slot-hashes
 # and the shipped pack, written by the host build's make-content.
