@@ -29,15 +29,21 @@ if [ ! -f $host/CMakeCache.txt ]; then
   bash scripts/install-deps.sh || fail "cannot install the build's packages"
   cmake -S . -B $host -G Ninja "${launcher[@]}" >/dev/null || fail "cannot configure $host"
 fi
-cmake --build $host -j "$jobs" --target texture-slot-hashes content_files make-content >/dev/null ||
+if ! log=$(cmake --build $host -j "$jobs" --target texture-slot-hashes content_files 2>&1); then
+  echo "$log" | tail -40
   fail "the x86-64 build of texture-slot-hashes and the pack failed"
+fi
 took "x86-64 parts" $t
 
 t=$SECONDS
-cmake -S . -B $out -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTESSARAVINE_ENGINE_ONLY=ON \
-  -DTESSARAVINE_HOST_BIN="$PWD/$host/bin" "${launcher[@]}" >/dev/null || fail "cannot configure $out"
-cmake --build $out -j "$jobs" | grep -E "error|warning|FAILED" | head -40
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "the aarch64 build failed"
+toolchain=()  # the first configure only: CMake keeps it (and warns when it is given again)
+[ -f $out/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
+cmake -S . -B $out -G Ninja "${toolchain[@]}" -DTESSARAVINE_ENGINE_ONLY=ON -DTESSARAVINE_HOST_BIN="$PWD/$host/bin" \
+  "${launcher[@]}" >/dev/null || fail "cannot configure $out"
+cmake --build $out -j "$jobs" >$out/build.log 2>&1
+built=$?
+grep -E "error|warning|FAILED" $out/build.log | head -40
+[ $built -eq 0 ] || fail "the aarch64 build failed (all of its output: $out/build.log)"
 took "aarch64 build" $t
 
 # Each test program once (a process per test case costs a QEMU start each).
