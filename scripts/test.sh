@@ -112,6 +112,10 @@ if [ "$mode" = full ]; then
     [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
   fi
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
+  # The engine cross-built for aarch64 Linux, its unit tests and the shipped pack's
+  # texture slots under qemu-aarch64 (SKIP_AARCH64=1 leaves it out).
+  [ "${SKIP_AARCH64:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
+    step "aarch64: cross-build, unit tests and texture hashes under QEMU" bash scripts/test-aarch64.sh
   # The Windows build under Wine (cross-built dependencies are cached): opt-in while
   # its texture comparison is not yet clean.
   [ "${TEST_WINDOWS:-0}" = 1 ] && step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
