@@ -9,6 +9,11 @@ set(TESSARAVINE_NOT_ON_WINDOWS ${CMAKE_SOURCE_DIR}/tools/msc_record.cpp
                                ${CMAKE_SOURCE_DIR}/tests/texture/msc_tool_test.cpp
                                ${CMAKE_SOURCE_DIR}/tests/render/frame_pixels_test.cpp)
 
+# The engine-only build (cmake/engine-only.cmake) leaves out the same files and the
+# ones that need SDL, OpenGL, libopenmpt or sd-bus.
+set(TESSARAVINE_NOT_IN_ENGINE_ONLY_REGEX
+    "/platform/(graphics|window)/|/platform/audio/(module_player|module_render|pcm_output)\\.cpp$|/platform/desktop/(mpris|quit_signals)\\.cpp$")
+
 function(tessaravine_platform_sources var)
   set(sources ${${var}})
   if(WIN32)
@@ -20,6 +25,10 @@ function(tessaravine_platform_sources var)
     list(REMOVE_ITEM sources ${TESSARAVINE_NOT_ON_WINDOWS})
   else()
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
+  if(TESSARAVINE_ENGINE_ONLY)
+    list(REMOVE_ITEM sources ${TESSARAVINE_NOT_ON_WINDOWS})
+    list(FILTER sources EXCLUDE REGEX "${TESSARAVINE_NOT_IN_ENGINE_ONLY_REGEX}")
   endif()
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()

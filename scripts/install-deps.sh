@@ -9,6 +9,7 @@ packages+=(libsystemd-dev dbus-daemon dbus-bin playerctl desktop-file-utils apps
 packages+=(ccache)  # scripts/test.sh builds through it: the second build directory and later runs are cheap
 packages+=(clang libclang-rt-14-dev)  # fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
 packages+=(openbox wmctrl x11-utils lintian dpkg-dev file)  # tests with a window manager; the Debian package (dpkg-shlibdeps, lintian)
+packages+=(stress-ng)  # STRESS=1 scripts/test.sh: the tests beside a loaded processor
 # Given packages instead: only those (the cross builds' toolchains).
 (($#)) && packages=("$@")
 missing=()

@@ -3,8 +3,9 @@
 #   bash scripts/test.sh          everything (what CI runs)
 #   bash scripts/test.sh quick    the build and the unit tests only
 # Each step prints its time; the run ends with a summary, and the exit code is 0
-# only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1, SKIP_V3=1 and
-# SKIP_WINDOWS=1 leave out those steps.
+# only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1, SKIP_V3=1,
+# SKIP_AARCH64=1 and SKIP_WINDOWS=1 leave out those steps. STRESS=1 runs the whole
+# command beside `stress-ng --cpu 2`, as on a busy machine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-full}
@@ -94,6 +95,12 @@ slot_hashes() {  # build --fast|--scalar: the hash of every slot of the shipped 
 }
 
 step "install dependencies" bash scripts/install-deps.sh
+if [ "${STRESS:-0}" = 1 ]; then
+  stress-ng --cpu 2 --quiet &
+  stress=$!
+  trap 'kill $stress 2>/dev/null' EXIT
+  echo "=== beside stress-ng --cpu 2 (pid $stress)"
+fi
 step "build" configure_and_build build
 step "unit tests" ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e --timeout 600
 if [ "$mode" = full ]; then
@@ -105,9 +112,14 @@ if [ "$mode" = full ]; then
     [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
   fi
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
+  # The engine cross-built for aarch64 Linux, its unit tests and the shipped pack's
+  # texture slots under qemu-aarch64 (SKIP_AARCH64=1 leaves it out).
+  [ "${SKIP_AARCH64:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
+    step "aarch64: cross-build, unit tests and texture hashes under QEMU" bash scripts/test-aarch64.sh
   # The Windows build under Wine: the toolchain, Wine and the cross-built libraries are
   # installed or built on the first run and kept (~/.cache/tessaravine/windows-deps).
-  [ "${SKIP_WINDOWS:-0}" != 1 ] && step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
+  [ "${SKIP_WINDOWS:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
+    step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
 fi
 
 echo

@@ -59,9 +59,10 @@ TEST(Composer, DegreesWalkTheScale) {
     EXPECT_EQ(DegreeNote(57, music::Scale::HarmonicMinor, 6), 68);
 }
 
-// The twelve modules the content build wrote next to the player.
-TEST(ShippedMusic, EveryTrackLoadsCleanlyPlaysItsLengthAndMatchesTheOthersInLoudness) {
-    std::vector<double> rmsDb;
+// The twelve modules the content build wrote next to the player. Each one's
+// rendering (its length, level and peaks, matched with the others) is checked
+// by its own ShippedTrack test, which renders it once.
+TEST(ShippedMusic, EveryTrackLoadsCleanlyWithItsTitleLayoutAndLength) {
     for (int i = 0; i < kTrackCount; ++i) {
         SCOPED_TRACE(kTrackTitles[i]);
         std::vector<uint8_t> bytes;
@@ -74,19 +75,7 @@ TEST(ShippedMusic, EveryTrackLoadsCleanlyPlaysItsLengthAndMatchesTheOthersInLoud
         EXPECT_EQ(info.title, kTrackTitles[i]);
         EXPECT_GE(info.durationSeconds, 90.0);
         EXPECT_LE(info.durationSeconds, 240.0);
-        RenderOptions options;  // as the player plays it: with the reverb
-        RenderedAudio audio = RenderModuleBytes(bytes, options);
-        ASSERT_TRUE(audio.ok);
-        // Ends near the reported length (within a row or so) instead of looping back.
-        EXPECT_NEAR(audio.Seconds(), info.durationSeconds, 0.3);
-        EXPECT_LT(audio.peak, 1.0f);
-        EXPECT_GT(audio.rms, 0.01);
-        EXPECT_GT(audio.peak, 0.1f);
-        rmsDb.push_back(20.0 * std::log10(audio.rms));
     }
-    ASSERT_EQ(rmsDb.size(), 12u);
-    auto [lo, hi] = std::minmax_element(rmsDb.begin(), rmsDb.end());
-    EXPECT_LE(*hi - *lo, 3.0);
 }
 
 TEST(ShippedMusic, TheFilesAreWhatTheComposerWrites) {

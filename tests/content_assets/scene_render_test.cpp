@@ -1,67 +1,53 @@
-// Every shipped scene rendered offscreen through the content tool: the render
-// succeeds and the picture is not one flat colour.
+// Every shipped scene drawn offscreen the way msc render draws it: the pack is
+// read and its textures built once, then each scene is drawn at two times; every
+// picture has detail and the track scenes move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "assets/content/layout.h"
-#include "tests/temp_directory.h"
+#include "content/pack_loader.h"
+#include "render/frame.h"
+#include "tools/msc_device.h"
+#include "tools/msc_pack.h"
 
 namespace {
 
 const std::string kBinDir = BIN_DIR;
 
-// Renders `scene` at `timeMs` into `out`; returns the tool's exit status.
-int RenderScene(int scene, int timeMs, const std::string& out) {
-    const std::string command = "cd '" + kBinDir + "' && SDL_VIDEODRIVER=offscreen ./msc render data.msc --scene " +
-                                std::to_string(scene) + " --time " + std::to_string(timeMs) + " -o '" + out +
-                                "' > /dev/null 2>&1";
-    return std::system(command.c_str());
-}
-
-// The picture's size, whether it has more than one colour, the share of it
-// covered by its most common (coarse) colour, its luminance contrast (the
-// standard deviation of the luma, 0..255) and its RGB pixels.
+// The picture's detail: whether it has more than one colour, the share of it
+// covered by its most common (coarse) colour and its luminance contrast (the
+// standard deviation of the luma, 0..255).
 struct PictureStats {
-    int width = 0, height = 0;
     bool varied = false;
     double largestShare = 1;
     double contrast = 0;
-    std::vector<unsigned char> pixels;
 };
 
-PictureStats Measure(const std::string& path) {
+PictureStats Measure(const std::vector<uint32_t>& argb) {
     PictureStats stats;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &stats.width, &stats.height, &channels, 3);
-    if (!pixels) return stats;
-    const size_t count = static_cast<size_t>(stats.width) * stats.height;
     // Coarse histogram (5 bits per channel) so that dithering does not count as detail.
     std::vector<int> histogram(32 * 32 * 32, 0);
     double sum = 0, squares = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = pixels + 3 * i;
-        ++histogram[(p[0] >> 3) * 1024 + (p[1] >> 3) * 32 + (p[2] >> 3)];
-        if (p[0] != pixels[0] || p[1] != pixels[1] || p[2] != pixels[2]) stats.varied = true;
-        const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    const uint32_t rgbMask = 0xFFFFFF;
+    for (uint32_t word : argb) {
+        const int r = (word >> 16) & 255, g = (word >> 8) & 255, b = word & 255;
+        ++histogram[(r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)];
+        if ((word & rgbMask) != (argb[0] & rgbMask)) stats.varied = true;
+        const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
         sum += luma;
         squares += luma * luma;
     }
+    const size_t count = argb.size();
     if (count) stats.contrast = std::sqrt(std::max(squares / count - (sum / count) * (sum / count), 0.0));
     int largest = 0;
     for (int h : histogram) largest = std::max(largest, h);
     stats.largestShare = count ? static_cast<double>(largest) / count : 1;
-    stats.pixels.assign(pixels, pixels + 3 * count);
-    stbi_image_free(pixels);
     return stats;
 }
 
@@ -76,24 +62,32 @@ std::vector<int> ShippedScenes() {
 
 // Each scene at two times: both pictures have detail, and the track scenes move.
 TEST(ContentScenes, EveryShippedSceneRendersAMovingPicture) {
-    const TempDirectory temp("content_scenes");
-    const std::string dir = temp.Slash();
+    ToolPack pack;
+    EngineState& engine = *pack.engine;
+    ToolDevice tool;
+    std::string error;
+    ASSERT_TRUE(AttachOffscreenDevice(engine, tool, error)) << error;
+    ASSERT_TRUE(OpenPackForTool(kBinDir + "/data.msc", "", pack, error)) << error;
+    BuildPackTextures(engine, PackLoadHooks{});
+    ASSERT_TRUE(tool.device->SetTargetSize(640, 480));
     for (int scene : ShippedScenes()) {
-        std::vector<std::vector<unsigned char>> pictures;
+        std::vector<std::vector<uint32_t>> pictures;
         for (int timeMs : {1000, 9000}) {
-            const std::string out = dir + "content_scene_" + std::to_string(scene) + ".png";
-            std::remove(out.c_str());
-            ASSERT_EQ(RenderScene(scene, timeMs, out), 0) << "scene " << scene << " at " << timeMs << " ms";
-            const PictureStats stats = Measure(out);
-            ASSERT_EQ(stats.width, 640) << "scene " << scene;
-            ASSERT_EQ(stats.height, 480) << "scene " << scene;
+            *tool.tick = static_cast<uint32_t>(timeMs);
+            engine.scenes.currentScene = static_cast<uint8_t>(scene);
+            engine.cameras.currentCamera = engine.cameras.slots[scene];
+            RenderFrame(*tool.device, engine, tool.hooks);
+            std::vector<uint32_t> picture;
+            tool.device->ReadRenderTarget(picture);
+            ASSERT_EQ(picture.size(), 640u * 480u) << "scene " << scene;
+            const PictureStats stats = Measure(picture);
             EXPECT_TRUE(stats.varied) << "scene " << scene << " at " << timeMs << " ms is one flat colour";
             // No single colour may take most of the view (an empty sky or the bare clear colour).
             EXPECT_LT(stats.largestShare, 0.5) << "scene " << scene << " at " << timeMs << " ms";
             // Nor may it be washed out or murky: light and dark both have a place in it.
             EXPECT_GT(stats.contrast, 20) << "scene " << scene << " at " << timeMs << " ms";
-            pictures.push_back(stats.pixels);
-            std::remove(out.c_str());
+            for (uint32_t& word : picture) word &= 0xFFFFFF;  // the back buffer's alpha is not part of the picture
+            pictures.push_back(std::move(picture));
         }
         if (scene != kPlaylistScene) {
             EXPECT_NE(pictures[0], pictures[1]) << "scene " << scene << " is still";

@@ -6,6 +6,7 @@
 // and random state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,23 +30,29 @@ struct Case {
     Fill fill = Fill::Noise;
 };
 
-std::unique_ptr<TextureState> MakeState(const Case& c, int command, int size, bool fast) {
-    auto state = std::make_unique<TextureState>();
-    InitTextureSlots(*state);
-    std::strcpy(state->slots[0].name, "moves");
-    state->textureSize = size;
-    state->stageCount = c.stage;
+// One texture state per test (several megabytes), reloaded for every run.
+TextureState& LoadCase(const Case& c, int command, int size, bool fast) {
+    static std::unique_ptr<TextureState> shared = [] {
+        auto s = std::make_unique<TextureState>();
+        InitTextureSlots(*s);
+        std::strcpy(s->slots[0].name, "moves");
+        return s;
+    }();
+    TextureState& state = *shared;
+    state.textureSize = size;
+    state.stageCount = c.stage;
     std::string error;
-    EXPECT_TRUE(PrepareLayers(*state, error)) << error;
+    EXPECT_TRUE(PrepareLayers(state, error)) << error;
     RandomState noise;
     SeedRandom(noise, static_cast<uint32_t>(size * 31 + c.stage));
-    for (uint8_t& b : state->work.layers)
+    for (uint8_t& b : state.work.layers)
         b = c.fill == Fill::Noise ? static_cast<uint8_t>(NextRandom(noise) >> 3) : c.fill == Fill::Zero ? 0 : 255;
-    SeedRandom(state->random, 12345);
-    TextureCommand& record = state->slots[0].program[c.stage];
+    SeedRandom(state.random, 12345);
+    for (TextureCommand& record : state.slots[0].program) record = TextureCommand{};
+    TextureCommand& record = state.slots[0].program[c.stage];
     record.command = command;
     for (size_t i = 0; i < c.params.size() && i < 9; ++i) record.params[i] = c.params[i];
-    state->work.fastKernels = fast;
+    state.work.fastKernels = fast;
     return state;
 }
 
@@ -126,28 +133,44 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-TEST(FastMoves, EdgeCasesEqualTheirScalarReference) {
+std::vector<std::string> CommandsOfCases() {
+    std::vector<std::string> names;
+    for (const Case& c : Cases())
+        if (std::find(names.begin(), names.end(), c.command) == names.end()) names.push_back(c.command);
+    return names;
+}
+
+// One test per command, so the cases spread over the cores.
+class FastMoves : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FastMoves, EdgeCasesEqualTheirScalarReference) {
     for (const Case& c : Cases()) {
+        if (GetParam() != c.command) continue;
         const int command = FindCommandByName(c.command);
         ASSERT_GE(command, 0) << c.command;
         ASSERT_NE(FastKernelFor(command), nullptr) << c.command << " has no fast form";
         for (int size : c.sizes) {
-            auto scalar = MakeState(c, command, size, false);
-            auto fast = MakeState(c, command, size, true);
-            RunCommand(*scalar, command);
-            RunCommand(*fast, command);
+            TextureState& scalar = LoadCase(c, command, size, false);
+            RunCommand(scalar, command);
+            const std::vector<uint8_t> layers = scalar.work.layers;
+            const uint32_t random = scalar.random.state;
+            TextureState& fast = LoadCase(c, command, size, true);
+            RunCommand(fast, command);
             std::string params;
             for (int p : c.params) params += std::to_string(p) + " ";
-            ASSERT_TRUE(scalar->work.layers == fast->work.layers)
+            ASSERT_TRUE(layers == fast.work.layers)
                 << c.command << "(" << params << ") at size " << size << ", stage " << c.stage;
-            ASSERT_EQ(scalar->random.state, fast->random.state) << c.command << " at size " << size;
+            ASSERT_EQ(random, fast.random.state) << c.command << " at size " << size;
         }
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Commands, FastMoves, ::testing::ValuesIn(CommandsOfCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 // The resampling "AddSprite" uses, called directly with arguments beyond 0..255
 // (negative, past the limits the transform applies, deform factors past 2^24).
-TEST(FastMoves, RotorZoomTransformEqualsItsReferenceForWideArguments) {
+TEST(FastMovesTransform, RotorZoomEqualsItsReferenceForWideArguments) {
     struct Args {
         int x, y, rotation, zoom, xDeform, yDeform;
     };
