@@ -4,9 +4,6 @@
 #include "platform/graphics/gl_device.h"
 #include "resources/embedded_images.h"
 
-namespace {
-
-// What the texture builds read besides the pack, with or without a device.
 void AttachTextureInputs(EngineState& engine, ImageRegistry* images) {
     TextureState& textures = engine.textures;
     textures.work.random = &engine.random;
@@ -14,8 +11,6 @@ void AttachTextureInputs(EngineState& engine, ImageRegistry* images) {
     else RegisterEmbeddedImages(textures.images);
     textures.work.images = &textures.images;
 }
-
-}  // namespace
 
 bool AttachOffscreenDevice(EngineState& engine, ToolDevice& tool, std::string& error) {
     tool.device = CreateOffscreenGlDevice(error);

@@ -16,6 +16,10 @@ struct ToolDevice {
     FrameHooks hooks;
 };
 
+// What the texture builds read besides the pack (the embedded images, the shared
+// random state), for a tool that builds textures without a device. `images`, when
+// given, are the embedded images already read (moved in, not read again).
+void AttachTextureInputs(EngineState& engine, ImageRegistry* images = nullptr);
 // Call before the pack is read, so that its textures are created on the device.
 // Without a device (false) the embedded images and the random state are still
 // attached: only "RenderScene" then draws nothing.

@@ -28,12 +28,19 @@ int MscTextureFromPack(const std::string& packPath, int slot, const SlotOutputs&
     if (slot < 0 || slot >= kPackTextures) return fail("--slot wants a texture slot from 0 to 249");
     ToolPack pack;
     std::string error;
-    // A device lets "RenderScene" stages draw the pack's scenes; without one they keep the layer below.
-    ToolDevice tool;
-    if (!AttachOffscreenDevice(*pack.engine, tool, error))
-        std::fprintf(stderr, "msc texture: no offscreen OpenGL device (%s); \"RenderScene\" draws nothing\n",
-                     error.c_str());
+    AttachTextureInputs(*pack.engine);
     if (!OpenPackForTool(packPath, font, pack, error)) return fail(error);
+    // A "RenderScene" stage draws the pack's scenes through an offscreen device, which
+    // must hold the pack's textures from the start: the pack is read again onto one.
+    // Other slots are built without OpenGL.
+    ToolDevice tool;
+    if (HasRenderScene(pack.engine->textures.slots[slot])) {
+        pack = ToolPack{};
+        if (!AttachOffscreenDevice(*pack.engine, tool, error))
+            std::fprintf(stderr, "msc texture: no offscreen OpenGL device (%s); \"RenderScene\" draws nothing\n",
+                         error.c_str());
+        if (!OpenPackForTool(packPath, font, pack, error)) return fail(error);
+    }
     if (pack.fontPath.empty())
         std::fprintf(stderr, "msc texture: %s: font \"%s\" not found; \"DrwTxt\" draws no glyphs\n", packPath.c_str(),
                      pack.content->fontName.c_str());
