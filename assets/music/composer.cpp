@@ -87,18 +87,35 @@ double PatternSeconds(const TrackStyle& s) {
     return kBarsPerPattern * ShapeOf(s.meter).rowsPerBar * kSpeed * 2.5 / s.tempo;
 }
 
-std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
-    std::vector<Section> sections = FormSections(s.form);
+// Patterns in each section, so that the track lasts about its aimed length: the form's units
+// shared out in proportion, every section at least one pattern, the whole under 235 s.
+std::vector<int> SectionCounts(const std::vector<Section>& sections, const TrackStyle& s) {
     int units = 0;
     for (const Section& sec : sections) units += sec.units;
-    double unitSeconds = units * PatternSeconds(s);
-    int k = std::max(1, static_cast<int>(std::lround(s.seconds / unitSeconds)));
-    while (k > 1 && (k * unitSeconds + PatternSeconds(s)) > 235.0) --k;
+    double pattern = PatternSeconds(s);
+    int aim = std::max(units, static_cast<int>(std::lround(s.seconds / pattern)) - 1);  // less the ending
+    for (;; --aim) {
+        std::vector<int> counts;
+        int total = 0, before = 0;
+        for (const Section& sec : sections) {  // rounded on the running sum, so the counts add up to the aim
+            int start = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
+            before += sec.units;
+            int end = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
+            counts.push_back(std::max(1, end - start));
+            total += counts.back();
+        }
+        if (aim <= units || (total + 1) * pattern <= 235.0) return counts;
+    }
+}
+
+std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
+    std::vector<Section> sections = FormSections(s.form);
+    std::vector<int> counts = SectionCounts(sections, s);
     std::vector<PatternPlan> plan;
     std::array<int, 4> visits{};
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& sec = sections[i];
-        int count = sec.units * k;
+        int count = counts[i];
         for (int j = 0; j < count; ++j) {
             PatternPlan p;
             p.theme = sec.theme;
@@ -328,6 +345,15 @@ void Stop(it::Pattern& p, const Composition& c, int beats) {
         if (ch != kControl) PutSpecial(p, row, ch, it::kNoteCut);
 }
 
+// The drums (and the shaker) rest through the last bar of an eight-bar phrase up to its pickup,
+// so that the phrase breathes before the next one starts.
+void DrumBreak(it::Pattern& p, const Composition& c) {
+    int r = c.meter.rowsPerBar;
+    int lastBar = (kBarsPerPattern - 1) * r;
+    for (int row = lastBar; row < lastBar + r - 2; ++row)
+        for (int ch : {kKick, kSnare, kHats, kPerc, kShaker}) it::At(p, row, ch) = it::Cell{};
+}
+
 bool LouderSectionFollows(const PatternPlan& plan, const PatternPlan* next) {
     return next && !next->last && plan.index == plan.count - 1 && next->energy > plan.energy;
 }
@@ -336,6 +362,8 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternP
                          std::array<int, 3>& voicing, bool first) {
     it::Pattern p = WriteParts(c, plan, next, voicing, first);
     if (plan.last) return p;
+    bool sectionEnd = plan.index == plan.count - 1;
+    if (c.style.phraseBreaks && plan.index % 2 == 1 && !sectionEnd && plan.energy >= 2) DrumBreak(p, c);
     PlayAtLevel(p, c.style, plan.energy);
     if (c.style.stopBeats > 0 && LouderSectionFollows(plan, following)) Stop(p, c, c.style.stopBeats);
     return p;

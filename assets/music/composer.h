@@ -99,6 +99,7 @@ struct TrackStyle {
     double width = 0.5;             // stereo: 0 mono, 1 each part at its place, above 1 pushed out to the sides
     int barsPerChord = 1;           // harmonic rhythm of the main themes: 1, or 2 for a slow one
     int sectionDb = 6;              // how much softer the quietest sections play than the loudest, in dB
+    bool phraseBreaks = false;      // the drums rest through the last bar of each eight-bar phrase
     int stopBeats = 1;              // beats the band falls silent for before a louder section; 0 = never
 };
 

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kTargetRms = 0.13;  // about -17.7 dBFS
-constexpr double kPeakLimit = 0.85;  // about -1.4 dBFS
+constexpr double kPeakLimit = 0.87;  // about -1.2 dBFS
 constexpr int kMeasureRate = 44100;
 
 // The smallest mixing volume at least `v` that the MO3 header can carry, so that the

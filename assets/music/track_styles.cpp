@@ -57,7 +57,7 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .textureVoice = V::Bell,
             .brightness = 0.75,
             .echo = true,
-            .seconds = 200,
+            .seconds = 205,
             .seed = 101,
             .vibrato = 0x24,
             .channels = AllChannels(),
@@ -91,12 +91,13 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .textureVoice = V::EPiano,
             .brightness = -0.5,
             .echo = false,
-            .seconds = 215,
+            .seconds = 220,
             .seed = 202,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kControl},
             .width = 0.45,
-            .sectionDb = 4};
+            .sectionDb = 5,
+            .phraseBreaks = true};
 }
 
 TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box over it
@@ -121,13 +122,13 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .arpVoice = V::Mallet,
             .textureVoice = V::Mallet,
             .brightness = 0.15,
-            .seconds = 150,
+            .seconds = 140,
             .seed = 303,
             .leadOctave = 1,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kBass, kPad1, kPad2, kPad3, kLead, kArp, kBells, kTexture, kControl},
             .width = 0.35,
-            .sectionDb = 8};
+            .sectionDb = 10};
 }
 
 TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise drums and arpeggios
@@ -154,12 +155,13 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .textureVoice = V::Bell,
             .brightness = 1.0,
             .chipArpeggio = true,
-            .seconds = 185,
+            .seconds = 190,
             .seed = 404,
             .vibrato = 0x62,
             .channels = {kKick, kSnare, kHats, kBass, kLead, kArp, kCounter, kEcho, kControl},
             .width = 0.6,
-            .sectionDb = 4,
+            .sectionDb = 0,
+            .phraseBreaks = true,
             .stopBeats = 2};
 }
 
@@ -186,7 +188,7 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .textureVoice = V::Bell,
             .brightness = -1.0,
             .echo = true,
-            .seconds = 238,
+            .seconds = 235,
             .seed = 505,
             .vibrato = 0,
             .channels = {kBass, kSub, kPad1, kPad2, kPad3, kPad4, kLead, kEcho, kEcho2, kTexture, kControl},
@@ -220,13 +222,14 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, floating lydian string
             .textureVoice = V::Bell,
             .brightness = 0.45,
             .echo = true,
-            .seconds = 185,
+            .seconds = 178,
             .seed = 606,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kEcho, kTexture,
                          kShaker, kControl},
             .width = 0.55,
-            .sectionDb = 0};
+            .sectionDb = 3,
+            .phraseBreaks = true};
 }
 
 TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
@@ -253,12 +256,13 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .textureVoice = V::Mallet,
             .brightness = 0.8,
             .chipArpeggio = true,
-            .seconds = 112,
+            .seconds = 100,
             .seed = 707,
             .vibrato = 0x44,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kLead, kArp, kControl},
             .width = 0.25,
             .sectionDb = 3,
+            .phraseBreaks = true,
             .stopBeats = 2};
 }
 
@@ -287,14 +291,14 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
             .textureVoice = V::EPiano,
             .brightness = 0.35,
             .echo = true,
-            .seconds = 225,
+            .seconds = 125,
             .seed = 808,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kPad4, kLead, kCounter, kEcho, kEcho2,
                          kTexture, kBells, kControl},
             .width = 0.65,
             .barsPerChord = 2,
-            .sectionDb = 0};
+            .sectionDb = 3};
 }
 
 TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono like an old record
@@ -321,13 +325,14 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .arpVoice = V::Pluck,
             .textureVoice = V::Mallet,
             .brightness = -0.95,
-            .seconds = 105,
+            .seconds = 110,
             .seed = 909,
             .leadOctave = -1,
             .vibrato = 0x46,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kLead, kControl},
             .width = 0.0,
-            .sectionDb = 6};
+            .sectionDb = 6,
+            .phraseBreaks = true};
 }
 
 TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with plucked strings
@@ -351,15 +356,15 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .padVoice = V::GlassPad,
             .arpVoice = V::Pluck,
             .textureVoice = V::Bell,
-            .brightness = 0.1,
+            .brightness = -0.45,
             .echo = true,
-            .seconds = 195,
+            .seconds = 175,
             .seed = 1010,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kArp, kEcho, kEcho2, kTexture,
                          kShaker, kControl},
             .width = 1.5,
-            .sectionDb = 5};
+            .sectionDb = 2};
 }
 
 TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the drums stop for the breakdown
@@ -390,12 +395,13 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .textureVoice = V::Bell,
             .brightness = 0.3,
             .echo = true,
-            .seconds = 170,
+            .seconds = 152,
             .seed = 1111,
             .vibrato = 0x35,
             .channels = channels,
             .width = 0.8,
             .sectionDb = 10,
+            .phraseBreaks = true,
             .stopBeats = 3};
 }
 
