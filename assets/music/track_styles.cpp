@@ -91,7 +91,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .textureVoice = V::EPiano,
             .brightness = -0.5,
             .echo = false,
-            .seconds = 220,
+            .seconds = 165,
             .seed = 202,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kControl},
