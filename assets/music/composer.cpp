@@ -354,6 +354,16 @@ void DrumBreak(it::Pattern& p, const Composition& c) {
         for (int ch : {kKick, kSnare, kHats, kPerc, kShaker}) it::At(p, row, ch) = it::Cell{};
 }
 
+// The pads and the bass rest through the last bar of an eight-bar phrase, so that drums and melody
+// play alone for a bar and the band lands together on the next phrase.
+void BandBreak(it::Pattern& p, const Composition& c) {
+    int row = (kBarsPerPattern - 1) * c.meter.rowsPerBar;
+    for (int ch : {kBass, kSub, kPad1, kPad2, kPad3, kPad4}) {
+        for (int r = row; r < p.rows; ++r) it::At(p, r, ch) = it::Cell{};
+        PutSpecial(p, row, ch, it::kNoteCut);
+    }
+}
+
 bool LouderSectionFollows(const PatternPlan& plan, const PatternPlan* next) {
     return next && !next->last && plan.index == plan.count - 1 && next->energy > plan.energy;
 }
@@ -363,7 +373,9 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternP
     it::Pattern p = WriteParts(c, plan, next, voicing, first);
     if (plan.last) return p;
     bool sectionEnd = plan.index == plan.count - 1;
-    if (c.style.phraseBreaks && plan.index % 2 == 1 && !sectionEnd && plan.energy >= 2) DrumBreak(p, c);
+    bool phraseEnd = plan.index % 2 == 1 && !sectionEnd && plan.energy >= 2;
+    if (c.style.phraseBreaks && phraseEnd) DrumBreak(p, c);
+    if (c.style.bandBreaks && phraseEnd) BandBreak(p, c);
     PlayAtLevel(p, c.style, plan.energy);
     if (c.style.stopBeats > 0 && LouderSectionFollows(plan, following)) Stop(p, c, c.style.stopBeats);
     return p;

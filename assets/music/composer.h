@@ -100,6 +100,7 @@ struct TrackStyle {
     int barsPerChord = 1;           // harmonic rhythm of the main themes: 1, or 2 for a slow one
     int sectionDb = 6;              // how much softer the quietest sections play than the loudest, in dB
     bool phraseBreaks = false;      // the drums rest through the last bar of each eight-bar phrase
+    bool bandBreaks = false;        // the pads and bass rest through the last bar of each eight-bar phrase
     int stopBeats = 1;              // beats the band falls silent for before a louder section; 0 = never
 };
 

@@ -63,6 +63,7 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .channels = AllChannels(),
             .width = 0.7,
             .sectionDb = 2,
+            .bandBreaks = true,
             .stopBeats = 3};
 }
 
@@ -96,8 +97,9 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kControl},
             .width = 0.45,
-            .sectionDb = 5,
-            .phraseBreaks = true};
+            .sectionDb = 3,
+            .phraseBreaks = true,
+            .bandBreaks = true};
 }
 
 TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box over it
@@ -128,7 +130,8 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kBass, kPad1, kPad2, kPad3, kLead, kArp, kBells, kTexture, kControl},
             .width = 0.35,
-            .sectionDb = 10};
+            .sectionDb = 10,
+            .bandBreaks = true};
 }
 
 TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise drums and arpeggios
@@ -160,7 +163,7 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .vibrato = 0x62,
             .channels = {kKick, kSnare, kHats, kBass, kLead, kArp, kCounter, kEcho, kControl},
             .width = 0.6,
-            .sectionDb = 0,
+            .sectionDb = 9,
             .phraseBreaks = true,
             .stopBeats = 2};
 }
@@ -229,7 +232,8 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, floating lydian string
                          kShaker, kControl},
             .width = 0.55,
             .sectionDb = 3,
-            .phraseBreaks = true};
+            .phraseBreaks = true,
+            .bandBreaks = true};
 }
 
 TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
@@ -261,7 +265,7 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .vibrato = 0x44,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kLead, kArp, kControl},
             .width = 0.25,
-            .sectionDb = 3,
+            .sectionDb = 6,
             .phraseBreaks = true,
             .stopBeats = 2};
 }
@@ -298,7 +302,8 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
                          kTexture, kBells, kControl},
             .width = 0.65,
             .barsPerChord = 2,
-            .sectionDb = 3};
+            .sectionDb = 3,
+            .bandBreaks = true};
 }
 
 TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono like an old record
@@ -331,8 +336,9 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .vibrato = 0x46,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kLead, kControl},
             .width = 0.0,
-            .sectionDb = 6,
-            .phraseBreaks = true};
+            .sectionDb = 7,
+            .phraseBreaks = true,
+            .bandBreaks = true};
 }
 
 TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with plucked strings
@@ -364,7 +370,8 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kArp, kEcho, kEcho2, kTexture,
                          kShaker, kControl},
             .width = 1.5,
-            .sectionDb = 2};
+            .sectionDb = 3,
+            .bandBreaks = true};
 }
 
 TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the drums stop for the breakdown
@@ -400,8 +407,9 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .vibrato = 0x35,
             .channels = channels,
             .width = 0.8,
-            .sectionDb = 10,
+            .sectionDb = 12,
             .phraseBreaks = true,
+            .bandBreaks = true,
             .stopBeats = 3};
 }
 
