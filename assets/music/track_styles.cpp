@@ -163,8 +163,9 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .vibrato = 0x62,
             .channels = {kKick, kSnare, kHats, kBass, kLead, kArp, kCounter, kEcho, kControl},
             .width = 0.6,
-            .sectionDb = 9,
+            .sectionDb = 8,
             .phraseBreaks = true,
+            .bandBreaks = true,
             .stopBeats = 2};
 }
 
