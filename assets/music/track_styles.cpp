@@ -199,6 +199,7 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .width = 1.1,
             .barsPerChord = 2,
             .sectionDb = 0,
+            .bandBreaks = true,
             .stopBeats = 0};
 }
 
