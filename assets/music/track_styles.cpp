@@ -227,7 +227,7 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, floating lydian string
             .textureVoice = V::Bell,
             .brightness = 0.45,
             .echo = true,
-            .seconds = 212,
+            .seconds = 232,
             .seed = 606,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kEcho, kTexture,
