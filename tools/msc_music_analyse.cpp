@@ -1,6 +1,7 @@
 // "msc music analyse": what the rendered audio of a module sounds like, and how far apart
 // the modules of a directory are from each other.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,14 @@ bool Analyse(const std::string& path, music::AudioFeatures& features) {
         return false;
     }
     features = music::AnalyseAudio(audio.samples, audio.sampleRate);
+    // The side share of the parts themselves: the reverb spreads even a mono mix.
+    options.reverb = false;
+    RenderedAudio dry = RenderModuleToBuffer(path, options);
+    if (!dry.ok) {
+        std::fprintf(stderr, "msc music: %s: cannot load the module\n", path.c_str());
+        return false;
+    }
+    features.sideShare = music::SideShare(dry.samples);
     return true;
 }
 
@@ -41,13 +50,14 @@ void PrintFeatures(const std::string& path, const music::AudioFeatures& f) {
                 f.centroidHighHz);
     std::printf("  onsets          %.2f per second\n", f.onsetsPerSecond);
     std::printf("  loudness step   %.2f dB from one second to the next\n", f.loudnessStepDb);
-    std::printf("  stereo          side share %.3f\n", f.sideShare);
+    std::printf("  stereo          side share %.3f (without the reverb)\n", f.sideShare);
     std::printf("  above 6 kHz     %.2f %% of the energy\n", 100.0 * f.highShare);
     std::printf("  key clarity     mean %.2f, spread %.3f, outside the key %.1f %%; per 8 s:", f.keyClarityMean,
                 f.keyClaritySpread, 100.0 * f.chromaticShare);
     for (double k : f.keyClarity) std::printf(" %.2f", k);
     std::printf("\n");
-    std::printf("  chord loop      %.1f s, repeated by %.0f %% of the track\n", f.loopSeconds, 100.0 * f.loopRepeatShare);
+    std::printf("  chord loop      %.1f s, repeated by %.0f %% of the track\n", f.loopSeconds,
+                100.0 * f.loopRepeatShare);
     std::printf("  changes at     ");
     if (f.boundaries.empty()) std::printf(" (none)");
     for (const music::SoundBoundary& b : f.boundaries) std::printf(" %.0f s (%.1f)", b.seconds, b.strength);
@@ -117,13 +127,46 @@ void PrintMeasures(const std::vector<std::filesystem::path>& files, const std::v
         for (const Measure& m : kMeasures) {
             std::vector<double> v;
             for (const music::AudioFeatures& f : features) v.push_back(m.of(f));
-            double value = row == 0 ? *std::min_element(v.begin(), v.end())
+            double value = row == 0   ? *std::min_element(v.begin(), v.end())
                            : row == 1 ? Median(v)
                            : row == 2 ? *std::max_element(v.begin(), v.end())
                                       : music::StandardDeviation(v);
             std::printf("  ");
             std::printf(m.format, value);
         }
+        std::printf("\n");
+    }
+}
+
+// What sets the tracks apart: each group's median share of the distance over all pairs, and
+// the groups of the closest pairs, which show what keeps those tracks together.
+void PrintGroups(const std::vector<std::filesystem::path>& files, const std::vector<music::AudioFeatures>& features) {
+    struct Pair {
+        size_t a, b;
+        double distance;
+        std::array<double, music::kDistanceGroups> groups;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            pairs.push_back({i, j, music::FeatureDistance(features[i], features[j]),
+                             music::FeatureGroupDistances(features[i], features[j])});
+    std::printf("\n%-30s", "per group");
+    for (const char* name : music::kDistanceGroupNames) std::printf(" %9s", name);
+    std::printf("\n%-30s", "  median over the pairs");
+    for (int g = 0; g < music::kDistanceGroups; ++g) {
+        std::vector<double> v;
+        for (const Pair& p : pairs) v.push_back(p.groups[g]);
+        std::printf(" %9.2f", Median(v));
+    }
+    std::printf("\n");
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.distance < y.distance; });
+    for (size_t k = 0; k < std::min<size_t>(3, pairs.size()); ++k) {
+        const Pair& p = pairs[k];
+        std::string name = "  " + std::to_string(p.a + 1) + "-" + std::to_string(p.b + 1) + " (" +
+                           std::to_string(p.distance).substr(0, 4) + ")";
+        std::printf("%-30s", name.c_str());
+        for (double g : p.groups) std::printf(" %9.2f", g);
         std::printf("\n");
     }
 }
@@ -159,6 +202,7 @@ int Compare(const std::string& dir) {
     }
     std::printf("\nsmallest distance %.2f, median %.2f over %zu pairs\n", *std::min_element(pairs.begin(), pairs.end()),
                 Median(pairs), pairs.size());
+    PrintGroups(files, features);
     return 0;
 }
 

@@ -49,12 +49,12 @@ std::vector<int> BandEdges(int sampleRate) {
 
 struct Spectra {
     double framesPerSecond = 0.0;
-    std::vector<double> flux;                   // onset strength per frame
-    std::vector<std::vector<double>> bands;     // per second: mean power per band
-    std::vector<double> centroid;               // per second, Hz
-    std::vector<double> magnitudeSum;           // per second: total magnitude (weight of the centroid)
-    std::vector<Chroma> chroma;                 // per half second: magnitude per pitch class
-    double highPower = 0.0, totalPower = 0.0;   // above 6 kHz, and all of it
+    std::vector<double> flux;                  // onset strength per frame
+    std::vector<std::vector<double>> bands;    // per second: mean power per band
+    std::vector<double> centroid;              // per second, Hz
+    std::vector<double> magnitudeSum;          // per second: total magnitude (weight of the centroid)
+    std::vector<Chroma> chroma;                // per half second: magnitude per pitch class
+    double highPower = 0.0, totalPower = 0.0;  // above 6 kHz, and all of it
 };
 
 // Pitch class (0 = C) of each FFT bin between 65 Hz and 4.2 kHz, where notes are told apart; -1 elsewhere.
@@ -275,12 +275,7 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
     f.loudnessHighDb = Percentile(audible, 0.95);
     for (size_t t = 1; t < audible.size(); ++t) f.loudnessStepDb += std::fabs(audible[t] - audible[t - 1]);
     if (audible.size() > 1) f.loudnessStepDb /= audible.size() - 1;
-    double side = 0.0;
-    for (size_t i = 0; i < mono.size(); ++i) {
-        double d = 0.5 * (samples[2 * i] - samples[2 * i + 1]);
-        side += d * d;
-    }
-    f.sideShare = total > 0.0 ? side / total : 0.0;
+    f.sideShare = SideShare(samples);
 
     Spectra s = ShortTimeSpectra(mono, sampleRate);
     std::vector<double> centroids;
@@ -335,22 +330,39 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
     return f;
 }
 
-double FeatureDistance(const AudioFeatures& a, const AudioFeatures& b) {
+double SideShare(const std::vector<float>& samples) {
+    double side = 0.0, total = 0.0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        double l = samples[i], r = samples[i + 1];
+        side += 0.25 * (l - r) * (l - r);
+        total += 0.5 * (l * l + r * r);
+    }
+    return total > 0.0 ? side / total : 0.0;
+}
+
+const char* const kDistanceGroupNames[kDistanceGroups] = {"tempo", "range",   "centroid", "bright sd", "onsets",
+                                                          "bands", "contour", "rhythm",   "length"};
+
+std::array<double, kDistanceGroups> FeatureGroupDistances(const AudioFeatures& a, const AudioFeatures& b) {
     auto log2Ratio = [](double x, double y) { return std::log2(std::max(x, 1e-6) / std::max(y, 1e-6)); };
-    double groups[] = {
+    return {
         std::min(std::fabs(log2Ratio(a.tempoBpm, b.tempoBpm)) / 0.1, 3.0),
         std::fabs((a.loudnessHighDb - a.loudnessLowDb) - (b.loudnessHighDb - b.loudnessLowDb)) / 3.0,
         std::fabs(log2Ratio(a.centroidMeanHz, b.centroidMeanHz)) / 0.3,
         std::fabs(log2Ratio(a.centroidHighHz / std::max(a.centroidLowHz, 1.0),
-                            b.centroidHighHz / std::max(b.centroidLowHz, 1.0))) / 0.5,
+                            b.centroidHighHz / std::max(b.centroidLowHz, 1.0))) /
+            0.5,
         std::fabs(log2Ratio(a.onsetsPerSecond + 0.1, b.onsetsPerSecond + 0.1)) / 0.5,
         GroupDistance(a.bandShape, b.bandShape, 3.0),
         GroupDistance(a.contour, b.contour, 3.0),
         GroupDistance(a.rhythm, b.rhythm, 0.1),
         std::fabs(a.seconds - b.seconds) / 30.0,
     };
+}
+
+double FeatureDistance(const AudioFeatures& a, const AudioFeatures& b) {
     double sum = 0.0;
-    for (double g : groups) sum += g * g;
+    for (double g : FeatureGroupDistances(a, b)) sum += g * g;
     return std::sqrt(sum);
 }
 

@@ -41,7 +41,8 @@ void PutCommand(it::Pattern& p, int row, int channel, int command, int param) {
 }
 
 void PutCommandIfFree(it::Pattern& p, int row, int channel, int command, int param) {
-    if (row >= 0 && row < p.rows && it::At(p, row, channel).command == it::kNoCommand) PutCommand(p, row, channel, command, param);
+    if (row >= 0 && row < p.rows && it::At(p, row, channel).command == it::kNoCommand)
+        PutCommand(p, row, channel, command, param);
 }
 
 namespace {
@@ -52,17 +53,17 @@ namespace {
 // (0 = pad alone .. 4 = everything), and its length in units of one or more patterns.
 struct Section {
     int theme, energyFrom, energyTo, units;
-    bool keyChange;  // the key moves up here (when the style has a key change)
+    bool keyChange;         // the key moves up here (when the style has a key change)
     bool contrast = false;  // the part that breaks the main loop
 };
 
 std::vector<Section> FormSections(Form f) {
     switch (f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
-            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false}, {1, 4, 4, 2, false}, {0, 3, 3, 2, false},
+            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false},       {1, 4, 4, 2, false}, {0, 3, 3, 2, false},
                     {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true}, {1, 4, 4, 2, true},  {0, 2, 1, 1, true}};
         case Form::AABA:
-            return {{0, 1, 1, 1, false}, {0, 2, 3, 2, false}, {0, 3, 3, 2, false},
+            return {{0, 1, 1, 1, false},       {0, 2, 3, 2, false}, {0, 3, 3, 2, false},
                     {1, 2, 2, 2, false, true}, {0, 4, 4, 2, true},  {0, 1, 1, 1, true}};
         case Form::Rondo:  // the refrain comes back between three episodes
             return {{0, 2, 2, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
@@ -71,11 +72,11 @@ std::vector<Section> FormSections(Form f) {
             return {{0, 0, 3, 4, false}, {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true},
                     {0, 1, 3, 2, false}, {1, 4, 4, 2, true},  {0, 1, 1, 1, true}};
         case Form::ThroughComposed:  // every section new, an arch of energy
-            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false}, {1, 3, 3, 2, false}, {2, 4, 4, 2, true},
-                    {3, 2, 2, 2, true, true},  {2, 3, 3, 1, true},  {3, 1, 1, 1, true}};
+            return {{0, 1, 1, 1, false},      {0, 2, 2, 2, false}, {1, 3, 3, 2, false}, {2, 4, 4, 2, true},
+                    {3, 2, 2, 2, true, true}, {2, 3, 3, 1, true},  {3, 1, 1, 1, true}};
         case Form::Ambient:  // no drums; the parts breathe in and out
-            return {{0, 0, 0, 2, false}, {1, 1, 2, 2, false}, {0, 1, 1, 2, false},
-                    {2, 1, 1, 2, true, true},  {0, 2, 1, 2, true},  {3, 0, 0, 1, true}};
+            return {{0, 0, 0, 2, false},      {1, 1, 2, 2, false}, {0, 1, 1, 2, false},
+                    {2, 1, 1, 2, true, true}, {0, 2, 1, 2, true},  {3, 0, 0, 1, true}};
     }
     return {};
 }
@@ -86,18 +87,35 @@ double PatternSeconds(const TrackStyle& s) {
     return kBarsPerPattern * ShapeOf(s.meter).rowsPerBar * kSpeed * 2.5 / s.tempo;
 }
 
-std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
-    std::vector<Section> sections = FormSections(s.form);
+// Patterns in each section, so that the track lasts about its aimed length: the form's units
+// shared out in proportion, every section at least one pattern, the whole under 235 s.
+std::vector<int> SectionCounts(const std::vector<Section>& sections, const TrackStyle& s) {
     int units = 0;
     for (const Section& sec : sections) units += sec.units;
-    double unitSeconds = units * PatternSeconds(s);
-    int k = std::max(1, static_cast<int>(std::lround(s.seconds / unitSeconds)));
-    while (k > 1 && (k * unitSeconds + PatternSeconds(s)) > 235.0) --k;
+    double pattern = PatternSeconds(s);
+    int aim = std::max(units, static_cast<int>(std::lround(s.seconds / pattern)) - 1);  // less the ending
+    for (;; --aim) {
+        std::vector<int> counts;
+        int total = 0, before = 0;
+        for (const Section& sec : sections) {  // rounded on the running sum, so the counts add up to the aim
+            int start = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
+            before += sec.units;
+            int end = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
+            counts.push_back(std::max(1, end - start));
+            total += counts.back();
+        }
+        if (aim <= units || (total + 1) * pattern <= 235.0) return counts;
+    }
+}
+
+std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
+    std::vector<Section> sections = FormSections(s.form);
+    std::vector<int> counts = SectionCounts(sections, s);
     std::vector<PatternPlan> plan;
     std::array<int, 4> visits{};
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& sec = sections[i];
-        int count = sec.units * k;
+        int count = counts[i];
         for (int j = 0; j < count; ++j) {
             PatternPlan p;
             p.theme = sec.theme;
@@ -124,7 +142,9 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
 
 // --- Instruments ------------------------------------------------------------
 
-bool Has(const TrackStyle& s, Channel ch) { return std::find(s.channels.begin(), s.channels.end(), ch) != s.channels.end(); }
+bool Has(const TrackStyle& s, Channel ch) {
+    return std::find(s.channels.begin(), s.channels.end(), ch) != s.channels.end();
+}
 
 it::Envelope MakeEnvelope(std::vector<it::EnvelopeNode> nodes, int sustainNode) {
     it::Envelope e;
@@ -189,19 +209,25 @@ Instruments AddInstruments(it::Module& m, const TrackStyle& s) {
         if (Has(s, kPerc)) ins.open = drum(k.open), ins.perc = drum(k.perc);
         if (Has(s, kShaker)) ins.shaker = drum(Voice::Shaker);
     }
-    if (Has(s, kBass)) ins.bass = AddInstrument(m, s.bassVoice, b, MakeEnvelope({{0, 64}, {8, 50}, {12, 0}}, 1), 512, kCut);
-    if (Has(s, kSub)) ins.sub = AddInstrument(m, Voice::SubBass, b, MakeEnvelope({{0, 0}, {4, 64}, {40, 0}}, 1), 256, kCut);
-    if (Has(s, kPad1)) ins.pad = AddInstrument(m, s.padVoice, b, MakeEnvelope({{0, 0}, {40, 64}, {100, 0}}, 1), 48, kOff);
+    if (Has(s, kBass))
+        ins.bass = AddInstrument(m, s.bassVoice, b, MakeEnvelope({{0, 64}, {8, 50}, {12, 0}}, 1), 512, kCut);
+    if (Has(s, kSub))
+        ins.sub = AddInstrument(m, Voice::SubBass, b, MakeEnvelope({{0, 0}, {4, 64}, {40, 0}}, 1), 256, kCut);
+    if (Has(s, kPad1))
+        ins.pad = AddInstrument(m, s.padVoice, b, MakeEnvelope({{0, 0}, {40, 64}, {100, 0}}, 1), 48, kOff);
     if (Has(s, kLead))
-        ins.lead = s.chipArpeggio && !IsOneShot(s.leadVoice)
-                       ? AddInstrument(m, s.leadVoice, b, MakeEnvelope({{0, 0}, {2, 64}, {12, 50}, {20, 0}}, 2), 256, kCut)
-                       : melodic(s.leadVoice, kFade);
+        ins.lead =
+            s.chipArpeggio && !IsOneShot(s.leadVoice)
+                ? AddInstrument(m, s.leadVoice, b, MakeEnvelope({{0, 0}, {2, 64}, {12, 50}, {20, 0}}, 2), 256, kCut)
+                : melodic(s.leadVoice, kFade);
     ins.echo = ins.lead;
     if (Has(s, kCounter))
-        ins.counter = AddInstrument(m, s.counterVoice, b, MakeEnvelope({{0, 0}, {6, 56}, {24, 40}, {50, 0}}, 2), 128, kOff);
+        ins.counter =
+            AddInstrument(m, s.counterVoice, b, MakeEnvelope({{0, 0}, {6, 56}, {24, 40}, {50, 0}}, 2), 128, kOff);
     if (Has(s, kArp))
-        ins.arp = IsOneShot(s.arpVoice) ? once(s.arpVoice, [&] { return AddInstrument(m, s.arpVoice, b, {}, 160, kFade); })
-                                        : AddInstrument(m, s.arpVoice, b, MakeEnvelope({{0, 64}, {6, 44}, {10, 0}}, 1), 512, kCut);
+        ins.arp = IsOneShot(s.arpVoice)
+                      ? once(s.arpVoice, [&] { return AddInstrument(m, s.arpVoice, b, {}, 160, kFade); })
+                      : AddInstrument(m, s.arpVoice, b, MakeEnvelope({{0, 64}, {6, 44}, {10, 0}}, 1), 512, kCut);
     if (Has(s, kTexture) || Has(s, kBells)) ins.texture = melodic(s.textureVoice, kContinue);
     return ins;
 }
@@ -248,12 +274,14 @@ Harmony HarmonyOf(const TrackStyle& s, const PatternPlan& plan, const Key& key, 
 
 // --- Patterns ---------------------------------------------------------------
 
-it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing, bool first) {
+it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing,
+                       bool first) {
     const TrackStyle& s = c.style;
     it::Pattern p = it::MakePattern(c.rows(), kChannelCount);
     c.key = KeyOf(s, plan);
     if (s.swing) {  // rows alternate long and short; the mean stays the row length
-        for (int row = 0; row < p.rows; ++row) PutCommand(p, row, kControl, it::kSetSpeed, row % 2 ? kSpeed - s.swing : kSpeed + s.swing);
+        for (int row = 0; row < p.rows; ++row)
+            PutCommand(p, row, kControl, it::kSetSpeed, row % 2 ? kSpeed - s.swing : kSpeed + s.swing);
     } else if (first) {
         PutCommand(p, 0, kControl, it::kSetSpeed, kSpeed);
     }
@@ -263,7 +291,8 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const Key* nex
     }
     const Harmony harmony = HarmonyOf(s, plan, c.key, next);
     int shift = plan.index % 2 ? 2 : 0;
-    std::vector<MelodyNote> phrase = Phrase(c.motifs[plan.theme], c.meter, harmony, shift, plan.index % 2 == 1, plan.visit);
+    std::vector<MelodyNote> phrase =
+        Phrase(c.motifs[plan.theme], c.meter, harmony, shift, plan.index % 2 == 1, plan.visit);
     const Contrast& k = s.contrast;
     int e = plan.energy;
     bool drums = !(plan.contrast && k.drumsOut);
@@ -291,6 +320,67 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const Key* nex
     return p;
 }
 
+// Volume column levels 64 * 10^(-dB/20) for 0..24 dB, so that levels stay integer arithmetic.
+constexpr int kLevelOfDb[] = {64, 57, 51, 45, 40, 36, 32, 29, 25, 23, 20, 18, 16,
+                              14, 13, 11, 10, 9,  8,  7,  6,  6,  5,  5,  4};
+
+// Sections play at their own level: each step of energy below the top a share of the track's
+// dynamic range softer, as a band plays a verse below its last chorus.
+void PlayAtLevel(it::Pattern& p, const TrackStyle& s, int energy) {
+    int db = std::clamp(s.sectionDb * (4 - std::clamp(energy, 0, 4)) / 4, 0, 24);
+    for (it::Cell& cell : p.cells)
+        if (cell.volume >= 0 && cell.volume <= 64) cell.volume = (cell.volume * kLevelOfDb[db] + 32) / 64;
+}
+
+// The band stops for the last beats of the pattern, so that the louder section after it lands
+// on silence.
+void Stop(it::Pattern& p, const Composition& c, int beats) {
+    const std::vector<int>& groups = c.meter.groups;
+    int from = static_cast<int>(groups.size()) - std::min<int>(beats, static_cast<int>(groups.size()) - 1);
+    int row = (kBarsPerPattern - 1) * c.meter.rowsPerBar + groups[from];
+    for (int r = row; r < p.rows; ++r)
+        for (int ch = 0; ch < p.channels; ++ch)
+            if (ch != kControl) it::At(p, r, ch) = it::Cell{};
+    for (int ch = 0; ch < p.channels; ++ch)
+        if (ch != kControl) PutSpecial(p, row, ch, it::kNoteCut);
+}
+
+// The drums (and the shaker) rest through the last bar of an eight-bar phrase up to its pickup,
+// so that the phrase breathes before the next one starts.
+void DrumBreak(it::Pattern& p, const Composition& c) {
+    int r = c.meter.rowsPerBar;
+    int lastBar = (kBarsPerPattern - 1) * r;
+    for (int row = lastBar; row < lastBar + r - 2; ++row)
+        for (int ch : {kKick, kSnare, kHats, kPerc, kShaker}) it::At(p, row, ch) = it::Cell{};
+}
+
+// The pads and the bass rest through the last bar of an eight-bar phrase, so that drums and melody
+// play alone for a bar and the band lands together on the next phrase.
+void BandBreak(it::Pattern& p, const Composition& c) {
+    int row = (kBarsPerPattern - 1) * c.meter.rowsPerBar;
+    for (int ch : {kBass, kSub, kPad1, kPad2, kPad3, kPad4}) {
+        for (int r = row; r < p.rows; ++r) it::At(p, r, ch) = it::Cell{};
+        PutSpecial(p, row, ch, it::kNoteCut);
+    }
+}
+
+bool LouderSectionFollows(const PatternPlan& plan, const PatternPlan* next) {
+    return next && !next->last && plan.index == plan.count - 1 && next->energy > plan.energy;
+}
+
+it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternPlan* following, const Key* next,
+                         std::array<int, 3>& voicing, bool first) {
+    it::Pattern p = WriteParts(c, plan, next, voicing, first);
+    if (plan.last) return p;
+    bool sectionEnd = plan.index == plan.count - 1;
+    bool phraseEnd = plan.index % 2 == 1 && !sectionEnd && plan.energy >= 2;
+    if (c.style.phraseBreaks && phraseEnd) DrumBreak(p, c);
+    if (c.style.bandBreaks && phraseEnd) BandBreak(p, c);
+    PlayAtLevel(p, c.style, plan.energy);
+    if (c.style.stopBeats > 0 && LouderSectionFollows(plan, following)) Stop(p, c, c.style.stopBeats);
+    return p;
+}
+
 // The pattern with only the track's channels, in the layout's order.
 it::Pattern Project(const it::Pattern& full, const std::vector<Channel>& layout) {
     it::Pattern p = it::MakePattern(full.rows, static_cast<int>(layout.size()));
@@ -302,8 +392,8 @@ it::Pattern Project(const it::Pattern& full, const std::vector<Channel>& layout)
 
 // Where each part sits, -1 left .. 1 right, before the track's width scales it.
 constexpr double kPlace[kChannelCount] = {
-    0.0, 0.1, 0.35, -0.4, 0.0, -0.7, 0.0, 0.7, -0.15, 0.45, -0.55, 0.9, 0.5, 0.0,  // kKick .. kControl
-    -0.3, 0.25, 0.65, -0.9, 0.0, -0.6,                                                // kPad4 .. kBells
+    0.0,  0.1,  0.35, -0.4, 0.0, -0.7, 0.0, 0.7, -0.15, 0.45, -0.55, 0.9, 0.5, 0.0,  // kKick .. kControl
+    -0.3, 0.25, 0.65, -0.9, 0.0, -0.6,                                               // kPad4 .. kBells
 };
 
 }  // namespace
@@ -322,7 +412,8 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
     m.globalVolume = 96;
     double mirror = style.seed % 2 ? -1.0 : 1.0;  // every other track has its parts the other way round
     for (size_t i = 0; i < layout.size(); ++i)
-        m.channelPan[i] = std::clamp(static_cast<int>(std::lround(32.0 + 32.0 * style.width * mirror * kPlace[layout[i]])), 0, 64);
+        m.channelPan[i] =
+            std::clamp(static_cast<int>(std::lround(32.0 + 32.0 * style.width * mirror * kPlace[layout[i]])), 0, 64);
     TrackStyle s = style;
     s.channels = layout;
     Composition c{s, ShapeOf(s.meter), AddInstruments(m, s), {}, Rng{s.seed * 2654435761u}, {s.tonic, s.scale}};
@@ -339,7 +430,9 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
         Key next;
         bool changes = i + 1 < plan.size() && !plan[i + 1].last && plan[i + 1].index == 0;
         if (changes) next = KeyOf(s, plan[i + 1]);
-        it::Pattern p = Project(WritePattern(c, plan[i], changes ? &next : nullptr, voicing, i == 0), layout);
+        const PatternPlan* following = i + 1 < plan.size() ? &plan[i + 1] : nullptr;
+        it::Pattern p =
+            Project(WritePattern(c, plan[i], following, changes ? &next : nullptr, voicing, i == 0), layout);
         // Identical patterns are stored once.
         int index = -1;
         for (size_t j = 0; j < m.patterns.size(); ++j)

@@ -32,22 +32,40 @@ using Progression = std::array<Chord, 4>;  // a chord a bar
 
 // The part that breaks the main loop: the bridge, the breakdown, an episode or the development.
 struct Contrast {
-    int keyShift = 0;           // semitones its key lies from the home key, prepared by the new key's dominant
-    Scale scale = Scale::Minor; // its mode
-    Progression progression{};  // its chords (in its own key)
-    bool slowHarmony = false;   // each chord holds two bars
-    bool bassOut = false;       // the bass drops out
-    bool pedal = false;         // the bass holds the key's root under the changing chords
-    bool halfTime = false;      // the drums play half-time
-    bool drumsOut = false;      // the drums stop for the whole part
-    bool openVoicing = false;   // the pad spreads its chord over two octaves
-    int energy = -1;            // 0..4 in place of the form's energy for it; -1 keeps the form's
+    int keyShift = 0;            // semitones its key lies from the home key, prepared by the new key's dominant
+    Scale scale = Scale::Minor;  // its mode
+    Progression progression{};   // its chords (in its own key)
+    bool slowHarmony = false;    // each chord holds two bars
+    bool bassOut = false;        // the bass drops out
+    bool pedal = false;          // the bass holds the key's root under the changing chords
+    bool halfTime = false;       // the drums play half-time
+    bool drumsOut = false;       // the drums stop for the whole part
+    bool openVoicing = false;    // the pad spreads its chord over two octaves
+    int energy = -1;             // 0..4 in place of the form's energy for it; -1 keeps the form's
 };
 
 // The channels of a track, in the order they appear in the module.
 enum Channel {
-    kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kArp, kEcho, kTexture, kControl,
-    kPad4, kLeadDouble, kShaker, kEcho2, kSub, kBells,
+    kKick,
+    kSnare,
+    kHats,
+    kPerc,
+    kBass,
+    kPad1,
+    kPad2,
+    kPad3,
+    kLead,
+    kCounter,
+    kArp,
+    kEcho,
+    kTexture,
+    kControl,
+    kPad4,
+    kLeadDouble,
+    kShaker,
+    kEcho2,
+    kSub,
+    kBells,
     kChannelCount  // every channel a track can have
 };
 
@@ -75,11 +93,15 @@ struct TrackStyle {
     bool echo = false;                 // the lead repeated softer on a spare channel
     int seconds = 170;                 // aimed length
     uint32_t seed = 1;
-    int leadOctave = 0;  // the lead's octave relative to the melody's
-    int vibrato = 0x34;  // the lead's vibrato on long notes (speed, depth); 0 = none
+    int leadOctave = 0;             // the lead's octave relative to the melody's
+    int vibrato = 0x34;             // the lead's vibrato on long notes (speed, depth); 0 = none
     std::vector<Channel> channels;  // the layout; the control channel is always there
     double width = 0.5;             // stereo: 0 mono, 1 each part at its place, above 1 pushed out to the sides
     int barsPerChord = 1;           // harmonic rhythm of the main themes: 1, or 2 for a slow one
+    int sectionDb = 6;              // how much softer the quietest sections play than the loudest, in dB
+    bool phraseBreaks = false;      // the drums rest through the last bar of each eight-bar phrase
+    bool bandBreaks = false;        // the pads and bass rest through the last bar of each eight-bar phrase
+    int stopBeats = 1;              // beats the band falls silent for before a louder section; 0 = never
 };
 
 // The style of track 0..11.

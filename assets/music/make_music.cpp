@@ -2,6 +2,7 @@
 // as an IT file and as an MO3 file of the same song.
 // Each track is rendered once through the decoder and its global volume set so that
 // all tracks play at the same loudness with their peaks below full scale.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr double kTargetRms = 0.13;   // about -17.7 dBFS
-constexpr double kPeakLimit = 0.85;   // about -1.4 dBFS
+constexpr double kTargetRms = 0.13;  // about -17.7 dBFS
+constexpr double kPeakLimit = 0.87;  // about -1.2 dBFS
 constexpr int kMeasureRate = 44100;
 
 // The smallest mixing volume at least `v` that the MO3 header can carry, so that the
@@ -48,8 +49,8 @@ bool Normalise(it::Module& m, double& rms, double& peak) {
         if (pass > 0 && std::fabs(20.0 * std::log10(gain)) < 0.25 && a.peak <= kPeakLimit) return true;
         int volume = static_cast<int>(std::lround(m.globalVolume * gain));
         if (volume > 128) {
-            m.mixVolume = StorableMixVolumeAtLeast(
-                std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0))));
+            m.mixVolume =
+                StorableMixVolumeAtLeast(std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0))));
             volume = 128;
         }
         m.globalVolume = std::max(1, volume);
@@ -77,12 +78,16 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    int failed = 0;
     for (int i = 0; i < kTrackCount; ++i) {
         it::Module m = music::ComposeTrack(music::TrackStyleFor(i), kTrackTitles[i]);
         double rms = 0.0, peak = 0.0;
         if (!Normalise(m, rms, peak)) {
-            std::fprintf(stderr, "make-music: track %d (%s) does not render\n", i, kTrackTitles[i]);
-            return 1;
+            std::fprintf(stderr, "make-music: track %d (%s) does not render at its level (rms %.1f dB, peak %.1f dB)\n",
+                         i, kTrackTitles[i], 20 * std::log10(std::max(rms, 1e-9)),
+                         20 * std::log10(std::max(peak, 1e-9)));
+            ++failed;  // the others are still made and reported
+            continue;
         }
         std::vector<uint8_t> bytes = it::WriteModule(m);
         std::vector<uint8_t> packed = mo3::WriteModule(m);
@@ -95,5 +100,5 @@ int main(int argc, char** argv) {
                     static_cast<int>(packed.size() / 1024), static_cast<double>(packed.size()) / bytes.size(),
                     20 * std::log10(rms), 20 * std::log10(peak), m.globalVolume, m.mixVolume);
     }
-    return 0;
+    return failed ? 1 : 0;
 }

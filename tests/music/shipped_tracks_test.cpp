@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "assets/music/audio_analysis.h"
 #include "assets/music/composer.h"
 #include "assets/music/track_titles.h"
 #include "platform/audio/module_render.h"
@@ -30,7 +31,8 @@ class ShippedTrack : public testing::TestWithParam<int> {};
 TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
     int track = GetParam();
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadFileBytes(ShippedPath(track), bytes)) << "missing " << ShippedPath(track) << " (build the music target)";
+    ASSERT_TRUE(ReadFileBytes(ShippedPath(track), bytes))
+        << "missing " << ShippedPath(track) << " (build the music target)";
     ModuleInfo info = InspectModule(bytes);
     ASSERT_TRUE(info.loaded);
     EXPECT_EQ(info.log, "");
@@ -50,6 +52,11 @@ TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
     EXPECT_LE(rmsDb, -16.0);
     EXPECT_NEAR(rmsDb, kTargetDb, 0.5);  // matched with the other tracks
     EXPECT_LT(Db(audio.peak), -1.0);
+    // Sections at their own level and the stops before louder ones: the loudness moves from
+    // second to second, but no track jumps about like a test tone.
+    music::AudioFeatures f = music::AnalyseAudio(audio.samples, audio.sampleRate);
+    EXPECT_GE(f.loudnessStepDb, 0.6);
+    EXPECT_LE(f.loudnessStepDb, 3.0);
 
     // Deterministic: the file is a fresh composition but for its loudness setting.
     it::Module m = music::ComposeTrack(music::TrackStyleFor(track), kTrackTitles[track]);
@@ -59,11 +66,38 @@ TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
     EXPECT_EQ(it::WriteModule(m), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Twelve, ShippedTrack, testing::Range(0, kTrackCount), [](const testing::TestParamInfo<int>& info) {
-    std::string name = kTrackTitles[info.param];
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Twelve, ShippedTrack, testing::Range(0, kTrackCount),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string name = kTrackTitles[info.param];
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// The panning itself, without the reverb that spreads every mix: the narrowest plan sounds
+// nearly mono, the widest clearly wide.
+TEST(ShippedStereo, TheNarrowestTrackIsNearlyMonoAndTheWidestIsWide) {
+    int narrowest = 0, widest = 0;
+    for (int i = 1; i < kTrackCount; ++i) {
+        if (music::TrackStyleFor(i).width < music::TrackStyleFor(narrowest).width) narrowest = i;
+        if (music::TrackStyleFor(i).width > music::TrackStyleFor(widest).width) widest = i;
+    }
+    struct Case {
+        int track;
+        double low, high;
+    };
+    for (const Case& c : {Case{narrowest, 0.0, 0.01}, Case{widest, 0.15, 0.5}}) {
+        SCOPED_TRACE(kTrackTitles[c.track]);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadFileBytes(ShippedPath(c.track), bytes));
+        RenderOptions dry;
+        dry.reverb = false;
+        RenderedAudio audio = RenderModuleBytes(bytes, dry);
+        ASSERT_TRUE(audio.ok);
+        double side = music::SideShare(audio.samples);
+        EXPECT_GE(side, c.low);
+        EXPECT_LE(side, c.high);
+    }
+}
 
 TEST(TrackPlans, NoTwoTracksShareFormMeterTempoBandAndKit) {
     for (int a = 0; a < kTrackCount; ++a)
@@ -94,7 +128,7 @@ TEST(TrackPlans, TheDiskCoversTheRangeOfFormsMetersTemposAndKits) {
     }
     EXPECT_EQ(forms.size(), 6u);
     EXPECT_EQ(meters.size(), 5u);  // 4/4, 3/4, 6/8 and the odd 5/4 and 7/8
-    EXPECT_EQ(kits.size(), 5u);  // electronic, breakbeat, brushed, chip and none
+    EXPECT_EQ(kits.size(), 5u);    // electronic, breakbeat, brushed, chip and none
     EXPECT_GE(swung, 2);
     EXPECT_GE(keyChanges, 2);
     EXPECT_LE(lowest, 80);
