@@ -248,21 +248,17 @@ void Fft(std::vector<std::complex<double>>& x) {
     }
 }
 
-AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
-    AudioFeatures f;
-    if (sampleRate <= 0) return f;
-    std::vector<double> mono(samples.size() / 2);
+void MeasureLoudness(const std::vector<float>& samples, int sampleRate, AudioFeatures& f) {
+    const size_t frames = samples.size() / 2;
+    if (sampleRate <= 0 || frames == 0) return;
     double total = 0.0;
-    for (size_t i = 0; i < mono.size(); ++i) {
-        mono[i] = 0.5 * (samples[2 * i] + samples[2 * i + 1]);
+    for (size_t i = 0; i < frames; ++i)
         total += 0.5 * (samples[2 * i] * samples[2 * i] + samples[2 * i + 1] * samples[2 * i + 1]);
-    }
-    f.seconds = static_cast<double>(mono.size()) / sampleRate;
-    if (mono.empty()) return f;
-    f.loudnessDb = Db(total / mono.size());
+    f.loudnessDb = Db(total / frames);
 
-    for (size_t start = 0; start + sampleRate / 2 <= mono.size(); start += sampleRate) {
-        size_t end = std::min(mono.size(), start + sampleRate);
+    f.perSecondDb.clear();
+    for (size_t start = 0; start + sampleRate / 2 <= frames; start += sampleRate) {
+        size_t end = std::min(frames, start + sampleRate);
         double sum = 0.0;
         for (size_t i = start; i < end; ++i)
             sum += 0.5 * (samples[2 * i] * samples[2 * i] + samples[2 * i + 1] * samples[2 * i + 1]);
@@ -273,8 +269,19 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
         if (d > kSilentDb) audible.push_back(d);
     f.loudnessLowDb = Percentile(audible, 0.10);
     f.loudnessHighDb = Percentile(audible, 0.95);
+    f.loudnessStepDb = 0.0;
     for (size_t t = 1; t < audible.size(); ++t) f.loudnessStepDb += std::fabs(audible[t] - audible[t - 1]);
     if (audible.size() > 1) f.loudnessStepDb /= audible.size() - 1;
+}
+
+AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
+    AudioFeatures f;
+    if (sampleRate <= 0) return f;
+    std::vector<double> mono(samples.size() / 2);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5 * (samples[2 * i] + samples[2 * i + 1]);
+    f.seconds = static_cast<double>(mono.size()) / sampleRate;
+    if (mono.empty()) return f;
+    MeasureLoudness(samples, sampleRate, f);
     f.sideShare = SideShare(samples);
 
     Spectra s = ShortTimeSpectra(mono, sampleRate);

@@ -42,6 +42,10 @@ struct AudioFeatures {
 // In-place radix-2 FFT; x.size() must be a power of two.
 void Fft(std::vector<std::complex<double>>& x);
 
+// The loudness features alone (loudnessDb, perSecondDb, the low and high levels and
+// the step from second to second), as AnalyseAudio measures them.
+void MeasureLoudness(const std::vector<float>& samples, int sampleRate, AudioFeatures& f);
+
 // `samples` is interleaved stereo.
 AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate);
 

@@ -54,7 +54,8 @@ TEST_P(ShippedTrack, LoadsCleanlyEndsAtItsLastPatternAndKeepsItsLevels) {
     EXPECT_LT(Db(audio.peak), -1.0);
     // Sections at their own level and the stops before louder ones: the loudness moves from
     // second to second, but no track jumps about like a test tone.
-    music::AudioFeatures f = music::AnalyseAudio(audio.samples, audio.sampleRate);
+    music::AudioFeatures f;
+    music::MeasureLoudness(audio.samples, audio.sampleRate, f);
     EXPECT_GE(f.loudnessStepDb, 0.6);
     EXPECT_LE(f.loudnessStepDb, 3.0);
 
