@@ -34,7 +34,9 @@ TEST(KeyClarity, AScaleIsClearAndTheChromaticScaleIsNot) {
     for (const Case& c : cases) {
         music::KeyWindows k = music::KeysPerWindow({c.chroma, c.chroma}, 2);
         ASSERT_EQ(k.clarity.size(), 1u);
-        if (c.key >= 0) EXPECT_EQ(k.key[0], c.key);
+        if (c.key >= 0) {
+            EXPECT_EQ(k.key[0], c.key);
+        }
         EXPECT_GE(k.clarity[0], c.lowest);
         EXPECT_LE(k.clarity[0], c.highest);
     }
@@ -104,7 +106,9 @@ TEST(SoundMeasures, SideShareAndEnergyAboveSixKilohertz) {
         SCOPED_TRACE(c.name);
         music::AudioFeatures f = music::AnalyseAudio(Stereo(6, c.fill), 44100);
         EXPECT_NEAR(f.sideShare, c.side, c.tolerance);
-        if (c.high >= 0.0) EXPECT_NEAR(f.highShare, c.high, c.tolerance);
+        if (c.high >= 0.0) {
+            EXPECT_NEAR(f.highShare, c.high, c.tolerance);
+        }
     }
 }
 
