@@ -94,6 +94,27 @@ slot_hashes() {  # build --fast|--scalar: the hash of every slot of the shipped 
   "$1/bin/texture-slot-hashes" build/bin/data.msc build/bin "${kernels[@]}"
 }
 
+# ctest_step NAME BUILD_DIR [ctest options...]: a ctest run as a step; a failed test's
+# name and the end of its output are kept for the end of the run, where CI logs
+# that only keep the last lines still show what failed.
+failures=()
+ctest_step() {
+  local name=$1 dir=$2
+  shift 2
+  step "$name" ctest --test-dir "$dir" --output-on-failure "$@"
+  [ "${results[-1]%% *}" = FAIL ] || return 0
+  local t
+  while IFS=: read -r _ t; do
+    failures+=("--- $name: $t failed; the end of its output:")
+    failures+=("$(last_output "$dir/Testing/Temporary/LastTest.log" "$t")")
+  done < "$dir/Testing/Temporary/LastTestsFailed.log"
+}
+last_output() {  # LOG TEST: the last 15 lines of that test's output in ctest's log
+  awk -v t="$2" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" { on = 1; n = 0; next }
+    on && /^<end of output>/ { on = 0 } on { line[n++ % 15] = $0 }
+    END { for (i = (n > 15 ? n - 15 : 0); i < n; i++) print "  " line[i % 15] }' "$1"
+}
+
 step "install dependencies" bash scripts/install-deps.sh
 if [ "${STRESS:-0}" = 1 ]; then
   stress-ng --cpu 2 --quiet &
@@ -102,13 +123,13 @@ if [ "${STRESS:-0}" = 1 ]; then
   echo "=== beside stress-ng --cpu 2 (pid $stress)"
 fi
 step "build" configure_and_build build
-step "unit tests" ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e --timeout 600
+ctest_step "unit tests" build -j "$jobs" -LE e2e --timeout 600
 if [ "$mode" = full ]; then
-  step "end-to-end tests" ctest --test-dir build --output-on-failure -L e2e --timeout 600
+  ctest_step "end-to-end tests" build -L e2e --timeout 600
   step "Debian package" bash scripts/test-package.sh build
   if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
     step "sanitizer build (clang, ASan, UBSan, libFuzzer)" sanitizer_build
-    step "unit tests under ASan/UBSan" ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit --timeout 900
+    ctest_step "unit tests under ASan/UBSan" build-sanitize -j "$jobs" -L unit --timeout 900
     [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
   fi
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
@@ -123,6 +144,7 @@ if [ "$mode" = full ]; then
 fi
 
 echo
+[ ${#failures[@]} -gt 0 ] && printf '%s\n' "${failures[@]}"
 echo "=== Summary ($mode, $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s)"
 printf '%s\n' "${results[@]}"
 if [ $fail -eq 0 ]; then echo "ALL PASSED"; else echo "SOME FAILED"; fi

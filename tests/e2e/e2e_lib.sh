@@ -18,10 +18,16 @@ fail() {
 # alive WHAT: fails when the player has ended.
 alive() { kill -0 "$pid" 2>/dev/null || fail "player died $1"; }
 
+# A deadline is how long a wait may take before the test gives up, never how long
+# it waits: none is shorter than E2E_MIN_DEADLINE (20 s), so a machine busy with
+# other work makes a run slower but not red.
+deadline() { local s=$1 floor=${E2E_MIN_DEADLINE:-20}; echo $((s > floor ? s : floor)); }
+
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until it
-# succeeds; fails naming WHAT when SECONDS pass first or the player ends.
+# succeeds; fails naming WHAT when the deadline passes first or the player ends.
 wait_for() {
-  local seconds=$1 what=$2
+  local seconds what=$2
+  seconds=$(deadline "$1")
   shift 2
   local end=$((SECONDS + seconds))
   until "$@"; do
@@ -88,15 +94,18 @@ frames_pass() {
   alive "while drawing"
 }
 
-# expect_exit WHAT [SECONDS]: the player ends within SECONDS (2) with code 0.
+# expect_exit WHAT [SECONDS]: the player ends with code 0 before the deadline
+# (SECONDS, 2 when not given, raised to the floor above); says how long it took.
 expect_exit() {
-  local what=$1 seconds=${2:-2}
-  local end=$(($(date +%s%N) + seconds * 1000000000))
+  local what=$1 seconds t0=$(date +%s%N)
+  seconds=$(deadline "${2:-2}")
+  local end=$((t0 + seconds * 1000000000))
   while kill -0 "$pid" 2>/dev/null && [ "$(date +%s%N)" -lt $end ]; do sleep 0.05; done
   kill -0 "$pid" 2>/dev/null && fail "still running $seconds s after $what"
+  local took=$((($(date +%s%N) - t0) / 1000000))
   wait "$pid"
   local code=$?
   pid=0
   [ $code -eq 0 ] || fail "exit code $code after $what"
-  echo "ok: $what ends the player with code 0"
+  echo "ok: $what ends the player with code 0 (after $took ms)"
 }

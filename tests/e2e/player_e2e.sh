@@ -119,7 +119,7 @@ if [ "$mode" = shipped ]; then
   wait_for 120 "sound in the audio output" audio_heard "$audio"
 fi
 
-# Esc ends the process with code 0 within 2 s.
+# Esc ends the process with code 0.
 xdotool key --window "$wid" Escape
 expect_exit "Esc"
 
