@@ -36,7 +36,10 @@ bool OpenPack(PlayerApp& app, const std::string& path, std::string& message) {
     };
     hooks.warning = [](const std::string& text) { std::fprintf(stderr, "Tessaravine: %s\n", text.c_str()); };
     try {
-        return LoadPack(path, app.exeDirectory, app.engine, hooks, message);
+        if (!LoadPack(path, app.exeDirectory, app.engine, hooks, message)) return false;
+        // A quit that came after the last slot still ends the start before the music begins.
+        StopIfQuitAsked(app);
+        return true;
     } catch (const StartCancelled&) {
         app.quit = true;
         return false;
