@@ -9,7 +9,7 @@ bin=$(readlink -f "${1:-build/bin}")
 seconds=${2:-30}
 paced_options=("${@:3}")
 if [ -z "${BENCH_INSIDE_X:-}" ]; then
-  BENCH_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin" "$seconds" "${paced_options[@]}"
+  BENCH_INSIDE_X=1 exec bash "$(dirname "$0")/with-xvfb.sh" bash "$0" "$bin" "$seconds" "${paced_options[@]}"
 fi
 work=$(mktemp -d)
 pid=0

@@ -12,7 +12,7 @@ set -uo pipefail
 build=$(cd "${1:-build}" && pwd)
 trials=${2:-5}
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" "$trials"
+  exec bash "$(dirname "$0")/with-xvfb.sh" bash "$0" "$build" "$trials"
 fi
 bin=$build/bin
 work=$(mktemp -d)

@@ -10,7 +10,7 @@ minutes=${1:-}
 bin=${2:-"$(cd "$(dirname "$0")/.." && pwd)/build/bin"}
 [ -x "$bin/player-it" ] || { echo "soak: $bin/player-it is missing: build first" >&2; exit 1; }
 if [ -z "${SOAK_IN_XVFB:-}" ]; then
-  exec env SOAK_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$minutes" "$bin"
+  exec env SOAK_IN_XVFB=1 bash "$(dirname "$0")/with-xvfb.sh" bash "$0" "$minutes" "$bin"
 fi
 
 work=$(mktemp -d)

@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "test-package: $(($(date +%s) - started)) s"; exit 1; }
 
-# Under Xvfb (the script calls itself through xvfb-run): the installed launcher.
+# Under Xvfb (the script calls itself through with-xvfb.sh): the installed launcher.
 if [ "${2:-}" = --run-launcher ]; then
   root=$3
   export XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -81,6 +81,6 @@ desktop-file-validate "$root/usr/share/applications/tessaravine.desktop" || fail
 "$root/usr/bin/tessaravine" --version | grep -q "^Tessaravine" || fail "the launcher does not pass --version on"
 echo "ok: installed into a throwaway root; AppStream and desktop entry valid"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$build" --run-launcher "$root" || fail "the installed player under Xvfb"
+bash "$(dirname "$0")/with-xvfb.sh" bash "$0" "$build" --run-launcher "$root" || fail "the installed player under Xvfb"
 echo "ok: the launcher starts the installed player, Esc ends it with code 0"
 echo "PASS package ($(($(date +%s) - started)) s)"

@@ -12,7 +12,7 @@ fail() { echo "test-windows: FAIL: $*"; exit 1; }
 if [ "${1:-}" != --under-x ]; then
   bash scripts/build-windows.sh || fail "the Windows build failed"
   bash scripts/install-deps.sh unzip || fail "cannot install unzip"
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x
+  bash scripts/with-xvfb.sh bash "$0" --under-x
   code=$?
   echo "test-windows: $((SECONDS - start)) s in all"
   exit $code

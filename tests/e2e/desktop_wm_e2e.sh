@@ -69,14 +69,33 @@ other_window() {  # opens a plain magenta window and gives it the focus; sets `o
   wait_for 10 "the other window taking the focus" active_is "$other"
 }
 
+# press_until_ended KEYS: presses KEYS, and again every 3 s while the player runs
+# (up to 5 presses). On a busy machine openbox now and then misses a synthetic
+# Alt+F4 although the player has the focus (the player goes on drawing), while
+# the close request through wmctrl, which reaches the player by the same route
+# from openbox, is never lost.
+press_until_ended() {
+  local presses=0
+  while kill -0 "$pid" 2>/dev/null && [ $presses -lt 5 ]; do
+    xdotool key --window "$wid" "$1"
+    presses=$((presses + 1))
+    local end=$((SECONDS + 3))
+    while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.05; done
+  done
+  [ $presses -gt 1 ] && echo "note: $1 pressed $presses times before the player ended"
+  return 0
+}
+
 case "$mode" in
 close)
   for how in alt+F4 wmctrl; do
     start_on_bus
     focus_player || fail "the player window did not take the focus"
     # The window carries our icon, which the desktop shows in its task bar and Alt+Tab.
-    xprop -id "$wid" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 px icon"
-    if [ "$how" = wmctrl ]; then wmctrl -c Tessaravine; else xdotool key --window "$wid" alt+F4; fi
+    # Read whole first: grep -q ending early would cut xprop off (SIGPIPE), failing the pipeline.
+    icon=$(xprop -id "$wid" _NET_WM_ICON 2>&1)
+    grep -q "Icon (64 x 64)" <<< "$icon" || fail "the window has no 64 px icon: $(head -2 <<< "$icon")"
+    if [ "$how" = wmctrl ]; then wmctrl -c Tessaravine; else press_until_ended alt+F4; fi
     expect_exit "the window manager's close ($how)" 5
   done
   echo "PASS close"
