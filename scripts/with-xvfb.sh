@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command under a private Xvfb (1280x1024, 24 bits). The server chooses a
-# free display itself (-displayfd) and says which once it accepts connections,
-# so runs started back to back, or by two suites at once, never meet on one
-# display (xvfb-run -a guesses a number and can race a server still ending).
+# Runs a command under a private Xvfb (1280x1024, 24 bits) with its own cookie.
+# A display is taken only once its server says it accepts connections
+# (-displayfd); a number that another server holds makes the next one be tried.
+# So runs started back to back, or by two suites at once, never meet on one
+# display (xvfb-run -a can take a number whose server is still ending).
 #   scripts/with-xvfb.sh COMMAND [ARGS...]     exits with the command's code
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: with-xvfb.sh COMMAND [ARGS...]" >&2; exit 2; }
@@ -14,25 +15,36 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
-
-# A cookie for any display number (the FamilyWild form of the entry), since the
-# number is known only once the server runs.
 export XAUTHORITY="$dir/Xauthority"
 touch "$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add :0 . "$(mcookie)" &&
-  xauth -f "$XAUTHORITY" nlist | sed 's/^..../ffff/' | xauth -q -f "$XAUTHORITY" nmerge - ||
-  { echo "with-xvfb: cannot write the X authority file" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" 3> "$dir/display" 2> "$dir/xvfb.log" &
-xvfb=$!
-end=$((SECONDS + 60))
-until grep -q '^[0-9][0-9]*$' "$dir/display" 2>/dev/null; do
-  if ! kill -0 "$xvfb" 2>/dev/null || [ $SECONDS -ge $end ]; then
-    echo "with-xvfb: Xvfb did not start:" >&2
-    cat "$dir/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.05
+# start_server N: Xvfb on display N; succeeds once it accepts connections.
+start_server() {
+  xauth -q -f "$XAUTHORITY" add ":$1" . "$(mcookie)" || return 1
+  : > "$dir/display"
+  Xvfb ":$1" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" 3> "$dir/display" \
+    2> "$dir/xvfb.log" &
+  xvfb=$!
+  local end=$((SECONDS + 60))
+  until grep -q "^$1\$" "$dir/display" 2>/dev/null; do
+    if ! kill -0 "$xvfb" 2>/dev/null || [ $SECONDS -ge $end ]; then
+      kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+      xvfb=0
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+n=$((100 + RANDOM % 800))
+for _ in $(seq 1 20); do
+  start_server $n && break
+  n=$((n + 1))
 done
-export DISPLAY=":$(cat "$dir/display")"
+if [ "$xvfb" -eq 0 ]; then
+  echo "with-xvfb: Xvfb did not start:" >&2
+  cat "$dir/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$n"
 "$@"
