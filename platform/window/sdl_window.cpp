@@ -40,10 +40,14 @@ MediaKey MediaKeyOf(SDL_Keycode key) {
     }
 }
 
-void StartDrag(PlatformWindow& w) {
+// The press's place on the screen is taken from the event, not from the mouse
+// as it is now: a busy player may see the press after the mouse has moved on,
+// and that movement belongs to the drag.
+void StartDrag(PlatformWindow& w, int pressX, int pressY) {
     w.dragging = true;
-    SDL_GetGlobalMouseState(&w.dragMouseX, &w.dragMouseY);
     SDL_GetWindowPosition(w.window, &w.dragWindowX, &w.dragWindowY);
+    w.dragMouseX = w.dragWindowX + pressX;
+    w.dragMouseY = w.dragWindowY + pressY;
 }
 
 // Moves the window with the mouse while the left button is held; true when it moved.
@@ -104,7 +108,7 @@ bool Translate(PlatformWindow& w, const SDL_Event& e, WindowMessage& m) {
                     m.type = MessageType::LButtonDblClk;
                     return true;
                 }
-                StartDrag(w);
+                StartDrag(w, e.button.x, e.button.y);
                 m.type = MessageType::LButtonDown;
                 return true;
             }
