@@ -51,7 +51,10 @@ void BrushedBar(Composition& c, it::Pattern& p, int base, int e) {
     if (e >= 2) hit(kKick, 0, c.ins.kick, 44);
     for (int g : m.groups) hit(kSnare, g, c.ins.snare, e >= 3 ? 26 : 18);  // the brush sweeps every beat
     if (c.style.hatStep > 0) {  // the ride keeps time on every step, the beats leaned on
-        for (int st = 0; st < m.rowsPerBar; st += c.style.hatStep) hit(kHats, st, c.ins.hat, st % 4 ? 18 : 26);
+        for (int st = 0; st < m.rowsPerBar; st += c.style.hatStep) {
+            bool beat = std::find(m.groups.begin(), m.groups.end(), st) != m.groups.end();
+            hit(kHats, st, c.ins.hat, beat ? 26 : 18);
+        }
     } else {
         for (int g : m.groups) hit(kHats, g, c.ins.hat, 26);  // ride on the beats
     }
