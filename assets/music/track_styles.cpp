@@ -137,7 +137,8 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .sectionDb = 6,
             .bandBreaks = true,
             .arpStep = 4,
-            .drumsFrom = 3};
+            .drumsFrom = 3,
+            .melodyDensity = 2};
 }
 
 TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise drums and arpeggios
@@ -315,7 +316,8 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
             .width = 0.65,
             .barsPerChord = 2,
             .sectionDb = 0,
-            .bandBreaks = true};
+            .bandBreaks = true,
+            .halfTime = true};
 }
 
 TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono like an old record
@@ -333,7 +335,6 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .form = Form::VerseChorus,
             .meter = Meter::FourFour,
             .kit = Kit::Breakbeat,
-            .swing = 1,
             .bass = BassStyle::Syncopated,
             .bassVoice = V::SawBass,
             .leadVoice = V::SawLead,
@@ -416,7 +417,7 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .textureVoice = V::Bell,
             .brightness = -0.2,
             .echo = true,
-            .seconds = 158,
+            .seconds = 135,
             .seed = 1111,
             .vibrato = 0x35,
             .channels = channels,
@@ -425,7 +426,8 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .phraseBreaks = true,
             .bandBreaks = true,
             .stopBeats = 3,
-            .hatStep = 1};
+            .hatStep = 1,
+            .melodyDensity = 2};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad
