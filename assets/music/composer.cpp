@@ -419,6 +419,7 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
     Composition c{s, ShapeOf(s.meter), AddInstruments(m, s), {}, Rng{s.seed * 2654435761u}, {s.tonic, s.scale}};
     int density = s.form == Form::Ambient ? 0 : s.tempo >= 140 ? 1 : 2;
     if (s.tempo < 90) density = 0;
+    if (s.melodyDensity >= 0) density = std::min(s.melodyDensity, 2);
     c.motifs[0] = MakeMotif(c.rng, c.meter, density, -1, 8, 2);
     c.motifs[1] = MakeMotif(c.rng, c.meter, std::min(2, density + 1), 2, 11, 7);
     c.motifs[2] = MakeMotif(c.rng, c.meter, std::max(0, density - 1), -3, 5, 0);

@@ -102,6 +102,11 @@ struct TrackStyle {
     bool phraseBreaks = false;      // the drums rest through the last bar of each eight-bar phrase
     bool bandBreaks = false;        // the pads and bass rest through the last bar of each eight-bar phrase
     int stopBeats = 1;              // beats the band falls silent for before a louder section; 0 = never
+    int hatStep = 0;                // rows from one hat to the next: 1 sixteenths, 2 eighths, 4 beats; 0 the kit's own
+    int arpStep = 0;                // rows from one picked arpeggio note to the next; 0 by the tempo
+    bool halfTime = false;          // the drums play half-time throughout
+    int drumsFrom = 1;              // the lowest energy at which the drums play
+    int melodyDensity = -1;         // 0 long notes .. 2 short ones; -1 by the tempo and form
 };
 
 // The style of track 0..11.

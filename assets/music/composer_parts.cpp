@@ -20,8 +20,8 @@ void ElectronicBar(Composition& c, it::Pattern& p, int base, int e, bool chip) {
         for (int st : m.snares) hit(kSnare, st, c.ins.snare, 48);
         if (c.rng.Chance(40)) hit(kSnare, r - 3, c.ins.snare, 12);  // a ghost note before the bar line
     }
-    int hatStep = chip && e >= 3 ? 1 : 2;
-    for (int st = hatStep == 1 ? 0 : 2; st < r; st += hatStep) hit(kHats, st, c.ins.hat, st % 4 == 2 ? 30 : 18);
+    int hatStep = chip && e >= 3 ? 1 : c.style.hatStep > 0 ? c.style.hatStep : 2;
+    for (int st = hatStep == 2 ? 2 : 0; st < r; st += hatStep) hit(kHats, st, c.ins.hat, st % 4 == 2 ? 30 : 18);
     if (e >= 4 && !chip) {
         for (int st = 1; st < r; st += 2) hit(kHats, st, c.ins.hat, 14);
         for (int st = 2; st < r; st += 8) hit(kPerc, st, c.ins.open, 20);
@@ -40,7 +40,8 @@ void BreakbeatBar(Composition& c, it::Pattern& p, int base, int e) {
         for (int st : m.snares) hit(kSnare, st, c.ins.snare, 54);
         hit(kSnare, m.snares.front() + 3, c.ins.snare, 14), hit(kSnare, r - 1, c.ins.snare, 12);  // ghost notes
     }
-    for (int st = 0; st < r; st += 2) hit(kHats, st, c.ins.hat, st % 4 ? 22 : 30);
+    int hatStep = c.style.hatStep > 0 ? c.style.hatStep : 2;
+    for (int st = 0; st < r; st += hatStep) hit(kHats, st, c.ins.hat, st % 4 ? 22 : 30);
     if (e >= 4) hit(kHats, r - 3, c.ins.hat, 16), hit(kHats, r - 5, c.ins.hat, 14);
 }
 
@@ -49,7 +50,14 @@ void BrushedBar(Composition& c, it::Pattern& p, int base, int e) {
     auto hit = [&](int channel, int step, int instrument, int v) { PutNote(p, base + step, channel, 60, instrument, Hand(c, v)); };
     if (e >= 2) hit(kKick, 0, c.ins.kick, 44);
     for (int g : m.groups) hit(kSnare, g, c.ins.snare, e >= 3 ? 26 : 18);  // the brush sweeps every beat
-    for (int g : m.groups) hit(kHats, g, c.ins.hat, 26);                   // ride on the beats
+    if (c.style.hatStep > 0) {  // the ride keeps time on every step, the beats leaned on
+        for (int st = 0; st < m.rowsPerBar; st += c.style.hatStep) {
+            bool beat = std::find(m.groups.begin(), m.groups.end(), st) != m.groups.end();
+            hit(kHats, st, c.ins.hat, beat ? 26 : 18);
+        }
+    } else {
+        for (int g : m.groups) hit(kHats, g, c.ins.hat, 26);  // ride on the beats
+    }
     if (e >= 3)
         for (int g : m.groups) hit(kHats, g + 3, c.ins.hat, 16);  // the skip note before the next beat
     if (e >= 4)
@@ -71,8 +79,8 @@ void WriteDrums(Composition& c, it::Pattern& p, const PatternPlan& plan) {
     const TrackStyle& s = c.style;
     const MeterShape& m = c.meter;
     int e = plan.energy;
-    if (s.kit == Kit::None || e == 0) return;
-    bool halfTime = plan.contrast && s.contrast.halfTime;
+    if (s.kit == Kit::None || e == 0 || e < s.drumsFrom) return;
+    bool halfTime = s.halfTime || (plan.contrast && s.contrast.halfTime);
     int r = m.rowsPerBar;
     for (int bar = 0; bar < kBarsPerPattern; ++bar) {
         int base = bar * r;
@@ -229,7 +237,8 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
             continue;
         }
         static const int kOrder[] = {0, 1, 2, 3, 2, 1, 0, 2};
-        for (int st = 0, i = 0; st < r; st += slow ? 2 : 1, ++i) {
+        int step = s.arpStep > 0 ? s.arpStep : slow ? 2 : 1;
+        for (int st = 0, i = 0; st < r; st += step, ++i) {
             int tone = kOrder[i % 8];
             int note = tone == 3 ? root + 12 : ChordNote(h, tone, 0);
             while (note > 79) note -= 12;  // keep the picked notes in the singing range

@@ -55,20 +55,22 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .padVoice = V::SuperSawPad,
             .arpVoice = V::Pluck,
             .textureVoice = V::Bell,
-            .brightness = 0.75,
+            .brightness = 1.0,
             .echo = true,
             .seconds = 205,
             .seed = 101,
             .vibrato = 0x24,
             .channels = AllChannels(),
             .width = 0.7,
-            .sectionDb = 2,
+            .sectionDb = 6,
             .bandBreaks = true,
-            .stopBeats = 3};
+            .stopBeats = 3,
+            .hatStep = 1,
+            .arpStep = 4};
 }
 
 TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric piano and organ
-    return {.tempo = 92,
+    return {.tempo = 80,
             .tonic = 65,
             .scale = Scale::Dorian,
             .progression = {{{0}, {3}, {6}, {4, kSecondary}}},
@@ -99,11 +101,13 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .width = 0.45,
             .sectionDb = 3,
             .phraseBreaks = true,
-            .bandBreaks = true};
+            .bandBreaks = true,
+            .hatStep = 2,
+            .drumsFrom = 4};
 }
 
 TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box over it
-    return {.tempo = 150,
+    return {.tempo = 148,
             .tonic = 62,
             .scale = Scale::HarmonicMinor,
             .progression = {{{0}, {5}, {3}, {4}}},
@@ -130,12 +134,15 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kBass, kPad1, kPad2, kPad3, kLead, kArp, kBells, kTexture, kControl},
             .width = 0.35,
-            .sectionDb = 10,
-            .bandBreaks = true};
+            .sectionDb = 6,
+            .bandBreaks = true,
+            .arpStep = 4,
+            .drumsFrom = 3,
+            .melodyDensity = 2};
 }
 
 TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise drums and arpeggios
-    return {.tempo = 138,
+    return {.tempo = 146,
             .tonic = 67,
             .scale = Scale::Major,
             .progression = {{{0}, {4}, {5}, {3, kBorrowed}}},
@@ -163,10 +170,11 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .vibrato = 0x62,
             .channels = {kKick, kSnare, kHats, kBass, kLead, kArp, kCounter, kEcho, kControl},
             .width = 0.6,
-            .sectionDb = 8,
+            .sectionDb = 0,
             .phraseBreaks = true,
             .bandBreaks = true,
-            .stopBeats = 2};
+            .stopBeats = 2,
+            .hatStep = 1};
 }
 
 TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over a sub bass, wide
@@ -198,12 +206,13 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .channels = {kBass, kSub, kPad1, kPad2, kPad3, kPad4, kLead, kEcho, kEcho2, kTexture, kControl},
             .width = 1.1,
             .barsPerChord = 2,
-            .sectionDb = 0,
+            .sectionDb = 4,
             .bandBreaks = true,
-            .stopBeats = 0};
+            .stopBeats = 0,
+            .melodyDensity = 1};
 }
 
-TrackStyle SolarDrift() {  // a slow broken beat in five, floating lydian strings and a shaker
+TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, floating lydian strings
     return {.tempo = 86,
             .tonic = 57,
             .scale = Scale::Lydian,
@@ -231,15 +240,16 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, floating lydian string
             .seed = 606,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kEcho, kTexture,
-                         kShaker, kControl},
+                         kControl},
             .width = 0.55,
             .sectionDb = 5,
             .phraseBreaks = true,
-            .bandBreaks = true};
+            .bandBreaks = true,
+            .halfTime = true};
 }
 
 TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
-    return {.tempo = 166,
+    return {.tempo = 150,
             .tonic = 70,
             .scale = Scale::Major,
             .progression = {{{0}, {5}, {1, kSecondary}, {4}}},
@@ -261,7 +271,7 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .arpVoice = V::PulseLead,
             .textureVoice = V::Mallet,
             .brightness = 0.8,
-            .chipArpeggio = true,
+            .chipArpeggio = false,
             .seconds = 96,
             .seed = 707,
             .vibrato = 0x44,
@@ -269,7 +279,8 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .width = 0.25,
             .sectionDb = 6,
             .phraseBreaks = true,
-            .stopBeats = 2};
+            .stopBeats = 2,
+            .hatStep = 1};
 }
 
 TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums leave for the development
@@ -304,12 +315,13 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
                          kTexture, kBells, kControl},
             .width = 0.65,
             .barsPerChord = 2,
-            .sectionDb = 3,
-            .bandBreaks = true};
+            .sectionDb = 0,
+            .bandBreaks = true,
+            .halfTime = true};
 }
 
 TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono like an old record
-    return {.tempo = 110,
+    return {.tempo = 170,
             .tonic = 62,
             .scale = Scale::Mixolydian,
             .progression = {{{0}, {6}, {3}, {0}}},
@@ -323,7 +335,6 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .form = Form::VerseChorus,
             .meter = Meter::FourFour,
             .kit = Kit::Breakbeat,
-            .swing = 1,
             .bass = BassStyle::Syncopated,
             .bassVoice = V::SawBass,
             .leadVoice = V::SawLead,
@@ -332,19 +343,20 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .arpVoice = V::Pluck,
             .textureVoice = V::Mallet,
             .brightness = -0.95,
-            .seconds = 120,
+            .seconds = 100,
             .seed = 909,
             .leadOctave = -1,
             .vibrato = 0x46,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kLead, kControl},
             .width = 0.0,
-            .sectionDb = 7,
+            .sectionDb = 0,
             .phraseBreaks = true,
-            .bandBreaks = true};
+            .bandBreaks = true,
+            .hatStep = 1};
 }
 
 TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with plucked strings
-    return {.tempo = 118,
+    return {.tempo = 149,
             .tonic = 63,
             .scale = Scale::Major,
             .progression = {{{0}, {5, kSecondary}, {5}, {3}}},
@@ -366,14 +378,15 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .textureVoice = V::Bell,
             .brightness = -0.45,
             .echo = true,
-            .seconds = 185,
+            .seconds = 168,
             .seed = 1010,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kArp, kEcho, kEcho2, kTexture,
                          kShaker, kControl},
             .width = 1.5,
-            .sectionDb = 3,
-            .bandBreaks = true};
+            .sectionDb = 0,
+            .bandBreaks = true,
+            .hatStep = 1};
 }
 
 TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the drums stop for the breakdown
@@ -402,9 +415,9 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .padVoice = V::SuperSawPad,
             .arpVoice = V::Pluck,
             .textureVoice = V::Bell,
-            .brightness = 0.3,
+            .brightness = -0.2,
             .echo = true,
-            .seconds = 158,
+            .seconds = 135,
             .seed = 1111,
             .vibrato = 0x35,
             .channels = channels,
@@ -412,12 +425,14 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .sectionDb = 12,
             .phraseBreaks = true,
             .bandBreaks = true,
-            .stopBeats = 3};
+            .stopBeats = 3,
+            .hatStep = 1,
+            .melodyDensity = 2};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad
     return {
-        .tempo = 84,
+        .tempo = 88,
         .tonic = 55,
         .scale = Scale::Dorian,
         .progression = {{{0}, {6}, {3}, {4}}},
@@ -434,8 +449,8 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .padVoice = V::VoxPad,
         .arpVoice = V::Bell,
         .textureVoice = V::EPiano,
-        .brightness = -0.7,
-        .seconds = 132,
+        .brightness = -0.95,
+        .seconds = 140,
         .seed = 1212,
         .vibrato = 0,
         .channels = {kBass, kPad1, kPad2, kLead, kTexture, kControl},
