@@ -102,7 +102,7 @@ ctest_step() {
   local name=$1 dir=$2
   shift 2
   step "$name" ctest --test-dir "$dir" --output-on-failure "$@"
-  [ "${results[-1]%% *}" = FAIL ] || return 0
+  [ "${results[-1]%% *}" = FAIL ] && [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ] || return 0
   local t
   while IFS=: read -r _ t; do
     failures+=("--- $name: $t failed; the end of its output:")
