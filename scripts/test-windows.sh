@@ -8,6 +8,10 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 fail() { echo "test-windows: FAIL: $*"; exit 1; }
+# Wine maps Windows file names to this system's through the locale's character
+# set: without a UTF-8 locale (a bare CI environment has none) names outside
+# ASCII cannot be made.
+export LC_ALL=C.UTF-8
 
 if [ "${1:-}" != --under-x ]; then
   bash scripts/build-windows.sh || fail "the Windows build failed"
