@@ -15,11 +15,24 @@ bash scripts/install-deps.sh
 bash scripts/install-deps.sh mingw-w64 g++-mingw-w64-x86-64-posix wine64 wine
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# logged LOG COMMAND...: runs the command with its output in LOG; when it fails, the
+# compiler's messages and the end of the log are shown before the script stops.
+logged() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  "$@" >"$log" 2>&1 && return 0
+  echo "build-windows: failed: $* (all of its output: $log)" >&2
+  grep -E -A3 'error|FAILED' "$log" | head -60 >&2
+  echo "--- the end of $log:" >&2
+  tail -20 "$log" >&2
+  exit 1
+}
 
 # The Linux build's content generators write the content; msc compares textures later.
 t=$SECONDS
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja "${launcher[@]}" >/dev/null
-cmake --build build -j "$jobs" --target make-content make-music msc >/dev/null
+[ -f build/build.ninja ] || logged build/configure.log cmake -S . -B build -G Ninja "${launcher[@]}"
+logged build/windows-host-tools.log cmake --build build -j "$jobs" --target make-content make-music msc
 echo "build-windows: Linux content tools in $((SECONDS - t)) s"
 
 t=$SECONDS
@@ -27,9 +40,9 @@ bash scripts/windows-deps.sh "$out/deps"
 echo "build-windows: dependencies in $((SECONDS - t)) s"
 
 t=$SECONDS
-cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" "${launcher[@]}" \
-  -DCMAKE_BUILD_TYPE=Release -DTESSARAVINE_WINDOWS_DEPS="$PWD/$out/deps" -DTESSARAVINE_HOST_BIN="$PWD/build/bin" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" >/dev/null
+logged "$out/configure.log" cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DTESSARAVINE_WINDOWS_DEPS="$PWD/$out/deps" \
+  -DTESSARAVINE_HOST_BIN="$PWD/build/bin" -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
 cmake --build "$out" -j "$jobs"
 echo "build-windows: cross-build in $((SECONDS - t)) s"
 

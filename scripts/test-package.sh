@@ -15,29 +15,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "test-package: $(($(date +%s) - started)) s"; exit 1; }
 
-# Under Xvfb (the script calls itself through with-xvfb.sh): the installed launcher.
+# Under Xvfb (the script calls itself through with-xvfb.sh): the installed launcher,
+# with the end-to-end tests' waits (tests/e2e/e2e_lib.sh: no deadline under 20 s).
 if [ "${2:-}" = --run-launcher ]; then
   root=$3
+  source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"
   export XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
   cd /
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$root/usr/bin/tessaravine" > "$work/out.txt" 2>&1 &
-  pid=$!
-  wid=""
-  for _ in $(seq 1 1200); do
-    wid=$(xdotool search --onlyvisible --name '^Tessaravine$' 2>/dev/null | head -1)
-    h=0
-    [ -n "$wid" ] && h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-    [ "${h:-0}" -gt 100 ] && break
-    kill -0 $pid 2>/dev/null || { cat "$work/out.txt"; exit 1; }
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "no player window"; exit 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null
+  start_player "$root/usr/bin/tessaravine"
   xdotool key --window "$wid" Escape
-  for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { echo "still running 5 s after Esc"; exit 1; }
-  wait $pid; code=$?; pid=0
-  [ $code -eq 0 ] || { echo "exit code $code after Esc"; cat "$work/out.txt"; exit 1; }
+  expect_exit "Esc in the installed player" 5
   exit 0
 fi
 

@@ -41,11 +41,33 @@ wine wineboot </dev/null >/dev/null 2>&1
 echo "test-windows: Wine prefix in $((SECONDS - t)) s"
 
 t=$SECONDS
-# A case runs again once when it fails: Wine's own client-server link can drop
-# under load ("recvmsg: Connection reset by peer"); a failing test fails twice.
-ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 --repeat until-pass:2 |
-  tr -d '\r' | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+:'
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "unit tests under Wine"
+# A failed case runs again once only when its output shows Wine's own client-server
+# link dropping under load (the Wine client's "recvmsg: Connection reset by peer");
+# any other failure fails the step. The retries are counted in the output.
+wine_link_dropped='recvmsg: Connection reset by peer'
+unit_tests() {  # [ctest options...]
+  ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 --no-tests=error "$@" |
+    tr -d '\r' | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+:'
+  return "${PIPESTATUS[0]}"
+}
+test_output() {  # NAME: that test's output in ctest's log of the last run
+  awk -v t="$1" '$0 == t { on = 1; next } on && /^<end of output>/ { exit } on' \
+    <(sed 's/^[0-9]*\/[0-9]* Test: //' build-windows/Testing/Temporary/LastTest.log)
+}
+if ! unit_tests; then
+  failed_log=build-windows/Testing/Temporary/LastTestsFailed.log
+  [ -s $failed_log ] || fail "unit tests under Wine: ctest failed before running a test"
+  retry=()
+  while IFS=: read -r _ name; do
+    test_output "$name" | grep -qF "$wine_link_dropped" || fail "unit tests under Wine: $name"
+    retry+=("$name")
+  done <$failed_log
+  echo "test-windows: ${#retry[@]} tests retried once after Wine's link dropped ($wine_link_dropped): ${retry[*]}"
+  pattern=$(printf '%s\n' "${retry[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|')
+  unit_tests -R "^($pattern)\$" || fail "unit tests under Wine, on the retry: $(cut -d: -f2 $failed_log | tr '\n' ' ')"
+else
+  echo "test-windows: no test retried"
+fi
 echo "test-windows: unit tests under Wine in $((SECONDS - t)) s"
 
 # Every texture slot of the shipped pack, by msc on Linux and by msc.exe under Wine.
@@ -53,10 +75,19 @@ t=$SECONDS
 failed=0
 for kernels in fast scalar; do
   flag=(); [ $kernels = scalar ] && flag=(--scalar)
-  build/bin/msc texture build/bin/data.msc --all "${flag[@]}" -o "$work/linux-$kernels" >/dev/null ||
-    fail "msc on Linux"
+  # Each build's report is shown: msc ends non-zero when a slot fails, and says which.
+  build/bin/msc texture build/bin/data.msc --all "${flag[@]}" -o "$work/linux-$kernels" >"$work/linux.txt" 2>&1
+  code=$?
+  sed 's/^/  linux: /' "$work/linux.txt"
+  [ $code -eq 0 ] || fail "msc texture --all on Linux ended with $code"
   wine build-windows/bin/msc.exe texture build-windows/bin/data.msc --all "${flag[@]}" -o "$work/windows-$kernels" \
-    >/dev/null 2>&1 </dev/null || fail "msc.exe under Wine"
+    >"$work/windows.txt" 2>&1 </dev/null
+  code=$?
+  tr -d '\r' <"$work/windows.txt" | sed 's/^/  windows: /'
+  [ $code -eq 0 ] || fail "msc.exe texture --all under Wine ended with $code"
+  count() { tr -d '\r' <"$1" | sed -n 's/.*: \([0-9]*\) texture slots built.*/\1/p'; }
+  [ -n "$(count "$work/linux.txt")" ] && [ "$(count "$work/linux.txt")" = "$(count "$work/windows.txt")" ] ||
+    fail "$kernels kernels: Linux built \"$(count "$work/linux.txt")\" slots, Windows \"$(count "$work/windows.txt")\""
   (cd "$work/linux-$kernels" && sha256sum -- *.png) >"$work/linux-$kernels.sums"
   (cd "$work/windows-$kernels" && sha256sum -- *.png) >"$work/windows-$kernels.sums"
   slots=$(wc -l <"$work/linux-$kernels.sums")
@@ -90,48 +121,33 @@ mkdir -p "$wide" && cp "$dir/data.msc" "$dir/micra.wbmp" "$wide/"
 wine "$dir/msc.exe" info "$wide/data.msc" </dev/null >"$work/info.txt" 2>&1 || fail "msc info: $(cat "$work/info.txt")"
 grep -q "scenes: " "$work/info.txt" || fail "msc info: $(cat "$work/info.txt")"
 
-# Wine's file channel shows which module the player opens.
+# Wine's file channel shows which module the player opens. The waits are the end-to-end
+# tests' (tests/e2e/e2e_lib.sh: conditions with deadlines of at least 20 s).
+E2E_OUTPUT=$work/player.log
+source tests/e2e/e2e_lib.sh
+fail() { echo "test-windows: FAIL: $*"; show_output; exit 1; }
 WINEDEBUG=trace+file wine "$dir/player-it.exe" </dev/null >/dev/null 2>"$work/player.log" &
 pid=$!
 opened() { grep -a -c "music.*$1" "$work/player.log"; }
-wait_for() {  # seconds condition...: true once the condition holds
-  local until=$((SECONDS + $1)); shift
-  while ! "$@"; do
-    [ $SECONDS -lt "$until" ] || return 1
-    kill -0 $pid 2>/dev/null || fail "the player ended early"
-    sleep 0.2
-  done
-}
-window_up() {
-  wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')" -gt 100 ]
-}
-wait_for 120 window_up || fail "no player window"
+wait_for 120 "the player window" player_window_ready
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH HEIGHT X Y
 picture_varies() {
-  import -window root "$work/shot.png" 2>/dev/null || return 1
+  screenshot "$work/shot.png" || return 1
   spread=$(convert "$work/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray \
            -format "%[fx:standard_deviation*1000]" info:)
-  [ "${spread%.*}" -gt 20 ]
+  number_above "$spread" 20
 }
-wait_for 30 picture_varies || fail "the window shows a flat picture"
+wait_for 30 "a picture that is not flat in the window" picture_varies
 echo "test-windows: window ${WIDTH}x${HEIGHT}, picture spread ${spread%.*}/1000"
 first_opened() { [ "$(opened 'GLASS HORIZON.it')" -gt 0 ]; }
 second_opened() { [ "$(opened 'VELVET ORBIT.it')" -gt 0 ]; }
-wait_for 10 first_opened || fail "the first track was not opened"
+wait_for 10 "the first track opened" first_opened
+[ "$(opened 'VELVET ORBIT.it')" -eq 0 ] || fail "the second track was opened before Right"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key Right
-wait_for 10 second_opened || fail "Right did not change the track"
+wait_for 10 "Right opening the second track" second_opened
 xdotool key Escape
-wait_for_end() {
-  local until=$((SECONDS + 10))
-  while kill -0 $pid 2>/dev/null; do [ $SECONDS -lt $until ] || return 1; sleep 0.2; done
-}
-wait_for_end || fail "still running 10 s after Esc"
-wait $pid
-code=$?
-pid=0
-[ $code -eq 0 ] || fail "exit code $code after Esc"
+expect_exit "Esc" 10
 echo "test-windows: player smoke test in $((SECONDS - t)) s"
 [ $failed -eq 0 ] || fail "texture slots differ (above)"
 echo "test-windows: PASS"

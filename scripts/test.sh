@@ -17,18 +17,38 @@ results=()
 fail=0
 start=$SECONDS
 
-# The compiler cache, when there is one, makes a second run cheap.
+# The compiler cache makes a second run cheap; it is looked for once the packages
+# are installed, so that the first build of a fresh machine already fills it.
 launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+find_launcher() {
+  command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  return 0
+}
 
+passed=()  # the steps that passed, for the steps that need them
 step() {  # name command...: runs one step and notes whether it passed and how long it took
   local name=$1 began=$SECONDS
   shift
   echo "=== $name"
-  if "$@"; then results+=("PASS  $name"); else results+=("FAIL  $name"); fail=1; fi
+  if "$@"; then results+=("PASS  $name"); passed+=("$name"); else results+=("FAIL  $name"); fail=1; fi
   local took=$((SECONDS - began))
   results[-1]+=$(printf '  (%d:%02d)' $((took / 60)) $((took % 60)))
   echo "=== $name: ${results[-1]%% *} in $((took / 60)) min $((took % 60)) s"
+}
+# after STEP...: true when every one of those steps passed; otherwise the step that
+# would follow is noted as not run, so that no test runs the programs of an older build.
+after() {
+  local need p
+  for need in "$@"; do
+    for p in "${passed[@]}"; do [ "$p" = "$need" ] && continue 2; done
+    blocked="not run: \"$need\" failed"
+    return 1
+  done
+}
+not_run() {  # name: the step was left out because a step it needs failed
+  results+=("FAIL  $1 ($blocked)")
+  fail=1
+  echo "=== $1: $blocked"
 }
 
 configure_and_build() {  # dir [cmake options...] -- [targets...]
@@ -60,6 +80,10 @@ fuzz_targets() {
       done
       running=()
     fi
+  done
+  echo "--- the four fuzz targets:"
+  for t in pack program frame records; do
+    grep -E "^fuzz $t: ([0-9]+|\?) inputs" "build-sanitize/fuzz-$t.log" || { echo "fuzz $t: no figures"; rc=1; }
   done
   return $rc
 }
@@ -116,31 +140,47 @@ last_output() {  # LOG TEST: the last 15 lines of that test's output in ctest's 
 }
 
 step "install dependencies" bash scripts/install-deps.sh
+find_launcher
 if [ "${STRESS:-0}" = 1 ]; then
   stress-ng --cpu 2 --quiet &
   stress=$!
   trap 'kill $stress 2>/dev/null' EXIT
   echo "=== beside stress-ng --cpu 2 (pid $stress)"
 fi
-step "build" configure_and_build build
-ctest_step "unit tests" build -j "$jobs" -LE e2e --timeout 600
+# needs STEP... -- step|ctest_step NAME ...: runs the step when the steps it needs passed.
+needs() {
+  local deps=()
+  while [ "$1" != -- ]; do deps+=("$1"); shift; done
+  shift
+  if after "${deps[@]}"; then "$@"; else not_run "$2"; fi
+}
+setup="install dependencies"
+needs "$setup" -- step "build" configure_and_build build
+# --no-tests=error: a label that matches no test (the suite was not registered) fails.
+needs build -- ctest_step "unit tests" build -j "$jobs" -LE e2e --timeout 600 --no-tests=error
 if [ "$mode" = full ]; then
-  ctest_step "end-to-end tests" build -L e2e --timeout 600
-  step "Debian package" bash scripts/test-package.sh build
+  needs build -- ctest_step "end-to-end tests" build -L e2e --timeout 600 --no-tests=error
+  needs build -- step "Debian package" bash scripts/test-package.sh build
   if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
-    step "sanitizer build (clang, ASan, UBSan, libFuzzer)" sanitizer_build
-    ctest_step "unit tests under ASan/UBSan" build-sanitize -j "$jobs" -L unit --timeout 900
-    [ "${SKIP_FUZZ:-0}" != 1 ] && step "fuzz targets, 60 s each" fuzz_targets
+    sanitized="sanitizer build (clang, ASan, UBSan, libFuzzer)"
+    needs "$setup" -- step "$sanitized" sanitizer_build
+    needs "$sanitized" -- \
+      ctest_step "unit tests under ASan/UBSan" build-sanitize -j "$jobs" -L unit --timeout 900 --no-tests=error
+    [ "${SKIP_FUZZ:-0}" != 1 ] && needs "$sanitized" -- step "fuzz targets, 60 s each" fuzz_targets
   fi
-  [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] && step "x86-64-v3 texture leg" v3_leg
+  # The v3 leg compares with the slots of build/, and the aarch64 step with its pack.
+  [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
+    needs build -- step "x86-64-v3 texture leg" v3_leg
   # The engine cross-built for aarch64 Linux, its unit tests and the shipped pack's
   # texture slots under qemu-aarch64 (SKIP_AARCH64=1 leaves it out).
+  aarch64="aarch64: cross-build, unit tests and texture hashes under QEMU"
   [ "${SKIP_AARCH64:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
-    step "aarch64: cross-build, unit tests and texture hashes under QEMU" bash scripts/test-aarch64.sh
+    needs build -- step "$aarch64" bash scripts/test-aarch64.sh
   # The Windows build under Wine: the toolchain, Wine and the cross-built libraries are
   # installed or built on the first run and kept (~/.cache/tessaravine/windows-deps).
+  windows="Windows: cross-build, unit tests, texture hashes and player under Wine"
   [ "${SKIP_WINDOWS:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
-    step "Windows: cross-build, unit tests, texture hashes and player under Wine" bash scripts/test-windows.sh
+    needs build -- step "$windows" bash scripts/test-windows.sh
 fi
 
 echo

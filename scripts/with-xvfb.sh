@@ -7,6 +7,9 @@
 #   scripts/with-xvfb.sh COMMAND [ARGS...]     exits with the command's code
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: with-xvfb.sh COMMAND [ARGS...]" >&2; exit 2; }
+for tool in Xvfb xauth mcookie; do
+  command -v $tool > /dev/null || { echo "with-xvfb: $tool is not installed (bash scripts/install-deps.sh)" >&2; exit 1; }
+done
 dir=$(mktemp -d)
 xvfb=0
 cleanup() {
