@@ -23,6 +23,7 @@ struct PackBuild {
     double seconds = 0;
     double cpuSeconds = 0;  // of every thread of the process, for telling a busy machine apart
     int slotsBuilt = 0;
+    int slotsFailed = 0;  // slots whose program the build refused (each said on stderr)
     std::vector<std::vector<uint8_t>> images;  // per slot: the level-0 image
     std::vector<bool> built;                   // per slot: it has a program
 };
@@ -44,7 +45,11 @@ bool BuildPack(const PackAllOptions& o, int threads, bool fastKernels, PackBuild
     textures.work.fastKernels = fastKernels;
     PackLoadHooks hooks;
     hooks.buildThreads = threads;
-    hooks.warning = [&o](const std::string& w) { std::fprintf(stderr, "msc texture: %s: %s\n", o.pack.c_str(), w.c_str()); };
+    build.slotsFailed = 0;
+    hooks.warning = [&o, &build](const std::string& w) {
+        std::fprintf(stderr, "msc texture: %s: %s\n", o.pack.c_str(), w.c_str());
+        ++build.slotsFailed;
+    };
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     BuildPackTextures(*pack.engine, hooks);
@@ -80,6 +85,14 @@ bool WriteImages(const std::string& dir, const PackBuild& build, std::string& er
     return true;
 }
 
+// A slot that failed fails the run: its image is missing or stale, and a
+// comparison of two builds that fail alike would otherwise pass.
+int FailedSlots(const PackAllOptions& o, const PackBuild& build) {
+    if (build.slotsFailed == 0) return 0;
+    return Fail(o.pack + ": " + std::to_string(build.slotsFailed) + " of " + std::to_string(build.slotsBuilt) +
+                " texture slots failed (above)");
+}
+
 int FirstDifferentSlot(const PackBuild& a, const PackBuild& b) {
     for (int t = 0; t < kPackTextures; ++t)
         if (a.images[t] != b.images[t]) return t;
@@ -98,7 +111,7 @@ int MscTexturePackAll(const PackAllOptions& o) {
         if (!o.outputDir.empty() && !WriteImages(o.outputDir, build, error)) return Fail(error);
         std::printf("%s: %d texture slots built in %.3f s on %d thread%s, %s kernels\n", o.pack.c_str(),
                     build.slotsBuilt, build.seconds, threads, threads == 1 ? "" : "s", o.scalar ? "scalar" : "fast");
-        return 0;
+        return FailedSlots(o, build);
     }
     PackBuild reference, fast;
     if (!BuildPack(o, 1, false, reference, error)) return Fail(error);
@@ -113,5 +126,6 @@ int MscTexturePackAll(const PackAllOptions& o) {
     const int differs = FirstDifferentSlot(reference, fast);
     if (differs >= 0) return Fail(o.pack + ": texture slot " + std::to_string(differs) + " differs between the two builds");
     std::printf("  every slot identical\n");
-    return 0;
+    if (const int failed = FailedSlots(o, reference)) return failed;
+    return FailedSlots(o, fast);
 }

@@ -1,15 +1,21 @@
 // "msc texture PACK --all": the shipped pack built on one thread with the scalar
 // kernels and on the threads with the fast ones ("RenderScene" drawn by the
-// offscreen device) gives the same slots; bad options are refused.
+// offscreen device) gives the same slots; a slot that fails fails the run; bad
+// options are refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "content/pack_writer.h"
+#include "render/engine_state.h"
 #include "tests/temp_directory.h"
+#include "texture/catalogue.h"
+#include "texture/interpreter.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +49,41 @@ TEST(MscTextureAll, TimedBuildsOfTheShippedPackAgree) {
     EXPECT_TRUE(fs::exists(dir.path / "images" / "slot010.png"));
     EXPECT_TRUE(fs::exists(dir.path / "images" / "slot249.png"));  // drawn by "RenderScene"
     EXPECT_FALSE(fs::exists(dir.path / "images" / "slot006.png"));  // no program
+}
+
+// Slot 1 builds; slot 2 (1024 px, 22 stages) needs more layers than there are,
+// so its build fails.
+void WritePackWithFailingSlot(const fs::path& file) {
+    auto e = std::make_unique<EngineState>();
+    InitTextureSlots(e->textures);
+    const struct {
+        int slot, size, stages;
+    } slots[] = {{1, 32, 1}, {2, 1024, 22}};
+    for (const auto& s : slots) {
+        Texture& t = e->textures.slots[s.slot];
+        t.size = s.size;
+        t.programLength = s.stages + 1;
+        for (int i = 1; i <= s.stages; ++i) {
+            t.program[i].command = FindCommandByName("ChessField");
+            t.program[i].params[0] = t.program[i].params[1] = 4;
+        }
+    }
+    std::string pack, error;
+    ASSERT_TRUE(WritePack(*e, PackWriteOptions{}, pack, error)) << error;
+    std::ofstream(file, std::ios::binary) << pack;
+}
+
+TEST(MscTextureAll, AFailedSlotFailsTheRun) {
+    for (const std::string options : {"", " --scalar", " --time"}) {
+        ScratchDir dir;
+        WritePackWithFailingSlot(dir.path / "data.msc");
+        fs::copy_file(fs::path(BIN_DIR) / "micra.wbmp", dir.path / "micra.wbmp");
+        EXPECT_EQ(RunMsc(dir, "texture data.msc --all -o images" + options), 1) << options;
+        const std::string err = dir.Read("stderr.txt");
+        EXPECT_NE(err.find("texture slot 2: 22 stages at size 1024"), std::string::npos) << options << "\n" << err;
+        EXPECT_NE(err.find("data.msc: 1 of 2 texture slots failed"), std::string::npos) << options << "\n" << err;
+        EXPECT_TRUE(fs::exists(dir.path / "images" / "slot001.png")) << options;  // what was built is still written
+    }
 }
 
 TEST(MscTextureAll, BadOptionsAreRefused) {
