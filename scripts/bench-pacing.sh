@@ -18,6 +18,12 @@ export XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/" || { echo "no player in $bin"; exit 1; }
 cp -r "$bin/music" "$work/music"
 tick=$(getconf CLK_TCK)
+# The end-to-end tests' waits: conditions with deadlines of at least 20 s.
+source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"
+start_player_window() {
+  wait_for 120 "the player window" player_window_ready
+  focus_window
+}
 
 cpu_seconds() {  # user + system time of the process and all its threads
   awk -v t="$tick" '{ printf "%.2f", ($14 + $15) / t }' "/proc/$1/stat"
@@ -26,17 +32,8 @@ cpu_seconds() {  # user + system time of the process and all its threads
 run() {  # options...: prints the CPU seconds spent in front over $seconds
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/player-it" "$@" > "$work/out.txt" 2>&1 &
   pid=$!
-  local wid="" h
-  for _ in $(seq 1 240); do
-    wid=$(xdotool search --name '^Tessaravine$' 2>/dev/null | head -1)
-    if [ -n "$wid" ]; then
-      h=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
-      [ "${h:-0}" -gt 100 ] && break
-    fi
-    sleep 0.5
-  done
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  sleep 1
+  start_player_window
+  sleep 1  # the first frames after the focus, left out of the figure
   local before after
   before=$(cpu_seconds $pid)
   sleep "$seconds"
@@ -46,8 +43,8 @@ run() {  # options...: prints the CPU seconds spent in front over $seconds
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-paced=$(run "${paced_options[@]}")
-unpaced=$(run --fps 0)
+paced=$(run "${paced_options[@]}") || { echo "$paced"; exit 1; }
+unpaced=$(run --fps 0) || { echo "$unpaced"; exit 1; }
 echo "player-it in front for $seconds s under Xvfb ($(nproc) cores; load average $load_before before," \
      "$(cut -d' ' -f1-3 /proc/loadavg) after: on a busy machine both runs get only a share of the CPU):"
 echo "  paced (${paced_options[*]:-default}):     $paced CPU s"

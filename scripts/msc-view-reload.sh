@@ -45,26 +45,21 @@ else:
 open(path + '.tmp', 'wb').write(b'\n'.join(lines) + sep + tail)
 EOF
 }
-shot() { import -window "$wid" "$work/$1.rgb" 2>/dev/null; }
+shot() { import -window "$wid" "$work/$1.rgb" 2>/dev/null && [ -s "$work/$1.rgb" ] || fail "cannot capture the window"; }
 
+# The end-to-end tests' waits: conditions with deadlines of at least 20 s.
+source "$(dirname "$0")/../tests/e2e/e2e_lib.sh"
+E2E_OUTPUT=$work/err.txt
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin/msc" view "$work/data.msc" --scene 16 --time 6000 --paused \
   --size 640x480 2> "$work/err.txt" &
 pid=$!
-wid=""
-for _ in $(seq 1 600); do
+view_window_ready() {
   wid=$(xdotool search --name 'msc view' 2>/dev/null | head -1)
-  [ -n "$wid" ] && xdotool getwindowname "$wid" 2>/dev/null | grep -q '^scene' && break
-  kill -0 $pid 2>/dev/null || { cat "$work/err.txt"; exit 1; }
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no msc view window"; exit 1; }
+  [ -n "$wid" ] && xdotool getwindowname "$wid" 2>/dev/null | grep -q '^scene'
+}
+wait_for 60 "the msc view window" view_window_ready
 # msc view says "picture shown" once its first picture (and every reload's) is on screen.
-for _ in $(seq 1 600); do
-  grep -q 'picture shown' "$work/err.txt" && break
-  kill -0 $pid 2>/dev/null || { cat "$work/err.txt"; exit 1; }
-  sleep 0.1
-done
-grep -q 'picture shown' "$work/err.txt" || { echo "msc view showed no first picture"; exit 1; }
+wait_for 60 "the first picture" grep -q 'picture shown' "$work/err.txt"
 
 # Pauses and counts without starting processes, so that the figures hold
 # little of the script's own time: a read with a timeout on a pipe that never
@@ -88,18 +83,19 @@ trial() {
   edit "$1" "$2"
   start=$EPOCHREALTIME
   mv "$work/data.msc.tmp" "$work/data.msc"
-  for _ in $(seq 1 6000); do
+  local until=$((SECONDS + $(deadline 20)))
+  while [ $SECONDS -lt $until ]; do
     count_shown
     if [ "$shown" -gt "$reloads" ]; then
       end=$EPOCHREALTIME
       shot after
-      cmp -s "$work/before.rgb" "$work/after.rgb" && { echo "unchanged picture"; return; }
+      cmp -s "$work/before.rgb" "$work/after.rgb" && fail "$1 change: the picture did not change"
       echo "$(awk -v a="$end" -v b="$start" 'BEGIN { printf "%.3f", a - b }') $(grep 'picture shown' "$work/err.txt" | tail -1 | sed 's/msc view: //')"
       return
     fi
     pause 0.002
   done
-  echo "timeout"
+  fail "$1 change: no new picture within $(deadline 20) s of the save"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -107,7 +103,7 @@ for kind in material program; do
   : > "$work/$kind.txt"
   for i in $(seq 1 "$trials"); do
     value=$((i % 2 == 1 ? 20 : 200))
-    line=$(trial "$kind" "$value")
+    line=$(trial "$kind" "$value") || { echo "$line"; exit 1; }
     echo "$kind change $i: save to picture ${line%% *} s; msc view: ${line#* }"
     echo "${line%% *}" >> "$work/$kind.txt"
   done

@@ -76,7 +76,7 @@ nobus)
   ;;
 
 mpris)
-  command -v dbus-daemon > /dev/null && command -v playerctl > /dev/null || fail "dbus-daemon and playerctl are needed"
+  need dbus-daemon dbus-monitor dbus-send playerctl
   copy_player
   dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 > "$work/bus.txt" || fail "no dbus-daemon"
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$work/bus.txt")
@@ -91,7 +91,7 @@ mpris)
   number() { pc metadata xesam:trackNumber; }
   track_is() { [ "$(number)" = "$1" ]; }
   status_is() { [ "$(pc status)" = "$1" ]; }
-  volume_in() { v=$(pc volume); awk -v v="$v" -v lo="$1" -v hi="$2" 'BEGIN { exit !(v > lo && v < hi) }'; }
+  volume_in() { v=$(pc volume); number_above "$v" "$1" && number_above "$2" "$v"; }
 
   wait_for 30 "the player on the bus, playing" status_is Playing
   title=$(pc metadata title)
@@ -171,7 +171,7 @@ mpris)
 
   # Position.
   pc position 30
-  at_30() { pos=$(pc position); awk -v p="$pos" 'BEGIN { exit !(p >= 29.9 && p < 33) }'; }
+  at_30() { pos=$(pc position); number_above "$pos" 29.89 && number_above 33 "$pos"; }
   wait_for 15 "position 30" at_30
   echo "ok: position 30 -> $pos"
 
@@ -188,7 +188,7 @@ mpris)
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Player.SetPosition objpath:/org/tessaravine/track/9 int64:1000000 > /dev/null
   pos=$(pc position)
-  awk -v p="$pos" 'BEGIN { exit !(p >= 29.9) }' || fail "a stale track id moved the position to $pos"
+  number_above "$pos" 29.89 || fail "a stale track id moved the position to \"$pos\""
   dbus-send --session --print-reply --dest=org.mpris.MediaPlayer2.tessaravine /org/mpris/MediaPlayer2 \
     org.mpris.MediaPlayer2.Player.Seek int64:100000000000 > /dev/null
   wait_for 15 "a seek past the end going on to track $((before + 1))" track_is $((before + 1))
@@ -212,7 +212,8 @@ mpris)
   rms_from() { "$bin/e2e-audio-rms" "$audio" "$1" 2 3 > /dev/null 2>&1; }
   full=$(measure 1.0); half=$(measure 0.5)
   echo "RMS at volume 1: $full dB, at 0.5: $half dB"
-  awk -v a="$full" -v b="$half" 'BEGIN { d = a - b; exit !(d > 5.02 && d < 7.02) }' ||
+  is_number "$full" && is_number "$half" &&
+    awk -v a="$full" -v b="$half" 'BEGIN { d = a - b; exit !(d > 5.02 && d < 7.02) }' ||
     fail "volume 0.5 does not halve the output (difference $full - $half dB)"
   echo "ok: volume 0.5 halves the RMS"
 
@@ -243,6 +244,7 @@ mpris)
 
 install)
   [ -n "$build" ] || fail "install needs the build directory"
+  need desktop-file-validate appstreamcli
   prefix="$work/prefix"
   cmake --install "$build" --prefix "$prefix" > "$work/install.txt" 2>&1 || { cat "$work/install.txt"; fail "cmake --install"; }
   for f in bin/tessaravine lib/tessaravine/player-it lib/tessaravine/data.msc lib/tessaravine/micra.wbmp \

@@ -22,6 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/e2e_lib.sh"
+need dbus-daemon dbus-monitor openbox wmctrl playerctl xprop xmessage
 audio="$work/audio.raw"
 
 export XDG_CONFIG_HOME="$work/config"
@@ -53,7 +54,7 @@ pc() { playerctl -p tessaravine "$@" 2>&1; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 # wait_end SECONDS WHAT PID: waits until that process has ended (the player's end is expected).
 wait_end() { pid=0; wait_for "$1" "$2" ended "$3"; }
-volume_in() { pc volume | awk -v lo="$1" -v hi="$2" '{ exit !($1 > lo && $1 < hi) }'; }
+volume_in() { local v; v=$(pc volume); number_above "$v" "$1" && number_above "$2" "$v"; }
 volume_is() { [ "$(pc volume)" = "$1" ]; }
 status_is() { [ "$(pc status)" = "$1" ]; }
 number_is() { [ "$(pc metadata xesam:trackNumber)" = "$1" ]; }
@@ -191,19 +192,39 @@ nomusic)
   wait_for 10 "with no module the status is" status_is Stopped
   told() { grep -q "can be played" "$work/out.txt"; }
   wait_for 10 "a line about the missing modules" told
-  size1=$(stat -c %s "$work/signals.txt")
-  sleep 3  # a stretch of time over which the traffic is counted, not a wait for something
-  signals=$(grep -c "member=PropertiesChanged" "$work/signals.txt")
-  echo "PropertiesChanged over 3 s with nothing to play: $signals"
-  [ "$signals" -le 3 ] || fail "$signals PropertiesChanged signals in 3 s"
+  changes() { grep -c "member=PropertiesChanged" "$work/signals.txt"; }
+  # The monitor is listening: a volume change is seen on it before the count starts.
+  before=$(changes)
+  pc volume 0.5 > /dev/null
+  seen_more() { [ "$(changes)" -gt "$1" ]; }
+  wait_for 10 "the monitor seeing a volume change" seen_more "$before"
+  # quiet_over SECONDS: the PropertiesChanged signals sent in that stretch of time
+  # (a measurement over a window, not a wait), at most 3.
+  quiet_over() {
+    local from=$(changes)
+    sleep "$1"
+    local sent=$(($(changes) - from))
+    echo "PropertiesChanged over $1 s with nothing to play: $sent"
+    [ "$sent" -le 3 ] || fail "$sent PropertiesChanged signals in $1 s"
+  }
+  quiet_over 3
   [ "$(grep -c "can be played" "$work/out.txt")" -eq 1 ] || fail "the missing modules are reported more than once"
   nonzero=$(tr -d '\000' < "$work/audio.raw" | wc -c)
   [ "$nonzero" -eq 0 ] || fail "the output is not silent"
-  # A key chooses a track: one more search, and quiet again.
+  # A key chooses a track: one more search (the track number moves on and is announced),
+  # and quiet again.
   focus_player
+  track=$(pc metadata xesam:trackNumber)
+  is_number "$track" || fail "no track number on the bus: \"$track\""
+  before=$(changes)
   xdotool key --window "$wid" Right
-  wait_for 10 "after a key" status_is Stopped
-  kill -0 $pid || fail "the player ended"
+  moved_on() { ! number_is "$track" && seen_more "$before"; }
+  wait_for 10 "the search after a key, announced on the bus" moved_on
+  status_is Stopped || fail "after the search the status is $(pc status)"
+  echo "ok: Right searched again: track $track -> $(pc metadata xesam:trackNumber), $(($(changes) - before)) signals"
+  quiet_over 3
+  [ "$(grep -c "can be played" "$work/out.txt")" -eq 1 ] || fail "the search after the key reported the missing modules again"
+  alive "after the search"
   xdotool key --window "$wid" Escape
   expect_exit "Esc with nothing to play" 5
   echo "PASS nomusic"
@@ -219,22 +240,20 @@ expose)
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage png:- 2>/dev/null |
       convert png:- -fill black +opaque "#ff00ff" -fill white -opaque "#ff00ff" -format "%[fx:round(mean*w*h)]" info:
   }
-  # In the background the picture stands still: no frame passes.
-  still=$(window_picture)
-  frames_pass
-  [ "$(window_picture)" = "$still" ] || fail "the background window is drawn continuously"
+  # In the background the picture stands still (over 3 s: a measurement, not a wait).
+  picture_still 3 || fail "the background window is drawn continuously (or cannot be captured)"
   # The other window passes over the player and away: no trace of it is left.
-  covered() { [ "$(magenta)" -gt 1000 ]; }
-  uncovered() { [ "$(magenta)" -lt 50 ]; }
+  covered() { number_above "$(magenta)" 1000; }
+  uncovered() { local m; m=$(magenta); is_number "$m" && number_above 50 "$m"; }
   xdotool windowmove --sync "$other" "$X" "$Y"
   wait_for 10 "the other window covering the player" covered
   xdotool windowmove --sync "$other" 0 0
   wait_for 10 "the player repainted where the other window was (no ghost)" uncovered
   echo "ok: repainted after the other window moved away"
   # A track change in the background changes the picture.
-  before=$(window_picture)
+  before=$(window_picture) || fail "cannot capture the window"
   pc next
-  changed() { [ "$(window_picture)" != "$before" ]; }
+  changed() { local now; now=$(window_picture) && [ "$now" != "$before" ]; }
   wait_for 10 "a new picture after a track change in the background" changed
   echo "ok: repainted after a track change in the background"
   kill -TERM $pid

@@ -35,13 +35,14 @@ title() { xdotool getwindowname "$wid"; }
 title_matches() { title | grep -q -- "$1"; }
 # wait_title PATTERN: up to 20 s for the title to match.
 wait_title() { wait_for 20 "the title matching \"$1\"" title_matches "$1"; }
-shot() {
-  import -window root "$work/root.png" 2>/dev/null
-  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"
+shot() {  # NAME: the window's picture in NAME.png; a failed capture fails the test
+  rm -f "$work/$1.png"
+  screenshot "$work/root.png" && convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png" ||
+    fail "cannot capture the window for $1"
 }
 key() { xdotool key --window "$wid" "$1"; alive "after key $1"; }
 change() { compare -metric RMSE "$work/$1.png" "$work/$2.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
-above() { awk -v a="${1:-0}" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+above() { number_above "$@"; }
 # changed_from FROM NAME MIN: takes the shot NAME; true when it differs from the shot FROM by more than MIN.
 changed_from() { shot "$2"; above "$(change "$1" "$2")" "$3"; }
 # wait_change FROM NAME MIN WHAT: up to 20 s for the window to show a picture that differs so.
@@ -160,9 +161,11 @@ key F12
 wait_for 20 "the second screenshot" grep -q "screenshot $work/data-scene-4-1000-2.png" "$work/out.txt"
 size=$(identify -format '%wx%h' "$work/data-scene-4-1000.png" 2>/dev/null)
 echo "screenshot $size"
+[ -f "$work/data-scene-4-1000-2.png" ] || fail "the second screenshot is not written"
 above "${size%x*}" 639 || fail "the screenshot is not a picture of the window: \"$size\""
 
 # Space runs the clock and the music with it; paused, the music was silent.
+[ -f "$work/audio.raw" ] || fail "no audio capture while paused (the music is not opened)"
 silent=$(audio_bytes "$work/audio.raw")
 [ "$silent" -lt 100 ] || fail "music played while the clock stood"
 music_heard() { [ "$(audio_bytes "$work/audio.raw")" -gt 10000 ]; }
@@ -190,6 +193,6 @@ if [ -f "$bin/data.msc" ]; then
   mkdir -p "$bin/../screenshots"
   cp "$work/msc-view.png" "$bin/../screenshots/msc-view.png"
   xdotool key --window "$wid" Escape
-  wait $pid; pid=0
+  expect_exit "Esc on the shipped scene" 3
 fi
 echo "PASS msc view"
