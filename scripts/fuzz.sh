@@ -89,6 +89,12 @@ if [[ $status -ne 0 || -n $(ls "$work/artifacts") ]]; then
   exit 1
 fi
 
+if [[ -z $runs || -z $rate ]]; then
+  tail -20 "$work/log"
+  echo "fuzz $target: FAILED: libFuzzer printed no figures"
+  exit 1
+fi
+
 # Reading speed of a 30 KB pack. The old path (whole tables staged and cleared)
 # took 1.15 to 1.68 ms of CPU a read into an engine and 2.70 to 4.27 ms with a
 # fresh engine, measured on this shared machine under lighter and heavier load.

@@ -83,7 +83,7 @@ fuzz_targets() {
   done
   echo "--- the four fuzz targets:"
   for t in pack program frame records; do
-    grep -E "^fuzz $t: ([0-9]+|\?) inputs" "build-sanitize/fuzz-$t.log" || { echo "fuzz $t: no figures"; rc=1; }
+    grep -E "^fuzz $t: [0-9]+ inputs" "build-sanitize/fuzz-$t.log" || { echo "fuzz $t: no figures"; rc=1; }
   done
   return $rc
 }
