@@ -30,7 +30,7 @@ std::vector<Value> LineValues(std::string_view line, size_t start) {
     return values;
 }
 
-bool CheckNumbers(std::string_view text, const std::vector<Value>& values, std::vector<CheckFinding>& out) {
+bool CheckNumbers(const IndexedText& text, const std::vector<Value>& values, std::vector<CheckFinding>& out) {
     bool plain = true;
     for (const Value& v : values) {
         if (IsPlainNumber(v.text)) continue;
@@ -44,7 +44,7 @@ bool CheckNumbers(std::string_view text, const std::vector<Value>& values, std::
 }
 
 // An 8-bit field keeps the low bits of what is written.
-bool CheckByte(std::string_view text, const Value& v, const std::string& what, std::vector<CheckFinding>& out) {
+bool CheckByte(const IndexedText& text, const Value& v, const std::string& what, std::vector<CheckFinding>& out) {
     if (v.number >= 0 && v.number <= 255) return true;
     out.push_back(FindingAt(text, v.at, Severity::Error,
                             what + " " + std::to_string(v.number) + " is outside 0..255: the 8-bit field makes it " +
@@ -54,7 +54,7 @@ bool CheckByte(std::string_view text, const Value& v, const std::string& what, s
 }
 
 // A texture slot named by a material or an object. `used`: the reference is drawn with.
-void CheckTextureSlot(std::string_view text, const Value& v, const std::string& what, bool used,
+void CheckTextureSlot(const IndexedText& text, const Value& v, const std::string& what, bool used,
                       const PackContent& content, std::vector<CheckFinding>& out) {
     if (v.number < 0 || v.number > 255) {
         out.push_back(FindingAt(text, v.at, Severity::Error,
@@ -75,58 +75,59 @@ void CheckTextureSlot(std::string_view text, const Value& v, const std::string& 
     }
 }
 
-void CheckMaterialLine(std::string_view text, size_t start, std::string_view line, int m, const PackContent& content,
-                       std::vector<CheckFinding>& out) {
+void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_view line, int m,
+                       const PackContent& content, std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     const std::string material = "material " + std::to_string(m);
     const size_t name = line.find("mname=");
     const std::vector<Value> values = LineValues(line.substr(0, name), start);
     const int count = static_cast<int>(values.size());
     if (name == std::string_view::npos) {
         const size_t next = FindFrom(text, start + line.size(), "mname=");
-        out.push_back(FindingAt(text, start + line.size(), Severity::Error,
+        out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 material + ": no \"mname=NAME;\" on the line: " +
                                     (next == kNotFound ? std::string("the name stays as it was")
                                                        : "the reader takes the name from line " +
-                                                             std::to_string(LineNumberAt(text, next)))));
+                                                             std::to_string(LineNumberAt(indexed, next)))));
     } else if (line.find(';', name) == std::string_view::npos) {
-        out.push_back(FindingAt(text, start + line.size(), Severity::Error,
+        out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 material +
                                     ": the name has no \";\": the reader takes the name up to the \";\" on line " +
-                                    std::to_string(LineNumberAt(text, FindFrom(text, start + name, ";")))));
+                                    std::to_string(LineNumberAt(indexed, FindFrom(text, start + name, ";")))));
     }
     if (count < kMaterialNumbers) {
         size_t pos = start;
         for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
         const size_t nameAt = FindFrom(text, pos, "mname=");
-        out.push_back(FindingAt(text, start, Severity::Error,
+        out.push_back(FindingAt(indexed, start, Severity::Error,
                                 material + " has " + std::to_string(count) +
                                     " numbers where 16 are read: the reader "
                                     "reads on to line " +
-                                    std::to_string(LineNumberAt(text, pos == 0 ? 0 : pos - 1)) +
+                                    std::to_string(LineNumberAt(indexed, pos == 0 ? 0 : pos - 1)) +
                                     " for them and takes the name from line " +
-                                    std::to_string(LineNumberAt(text, nameAt == kNotFound ? text.size() : nameAt)),
+                                    std::to_string(LineNumberAt(indexed, nameAt == kNotFound ? text.size() : nameAt)),
                                 std::string(line)));
     } else if (count > kMaterialNumbers) {
-        out.push_back(FindingAt(text, values[kMaterialNumbers].at, Severity::Error,
+        out.push_back(FindingAt(indexed, values[kMaterialNumbers].at, Severity::Error,
                                 material + " has " + std::to_string(count) +
                                     " numbers where 16 are read: the reader "
                                     "ignores the rest",
                                 std::string(line)));
     }
-    if (!CheckNumbers(text, values, out) || count < kMaterialNumbers) return;
-    const bool blend1 = CheckByte(text, values[12], material + " stage 1 blend", out);
-    const bool blend2 = CheckByte(text, values[14], material + " stage 2 blend", out);
+    if (!CheckNumbers(indexed, values, out) || count < kMaterialNumbers) return;
+    const bool blend1 = CheckByte(indexed, values[12], material + " stage 1 blend", out);
+    const bool blend2 = CheckByte(indexed, values[14], material + " stage 2 blend", out);
     for (int stage = 1; stage <= 2; ++stage) {
         const Value& blend = values[stage == 1 ? 12 : 14];
         if ((stage == 1 ? blend1 : blend2) && blend.number > 11)
-            out.push_back(FindingAt(text, blend.at, Severity::Warning,
+            out.push_back(FindingAt(indexed, blend.at, Severity::Warning,
                                     material + " stage " + std::to_string(stage) + " blend " +
                                         std::to_string(blend.number) + " is none of 0..11: the stage is left as it is",
                                     std::string(blend.text)));
-        CheckTextureSlot(text, values[stage == 1 ? 13 : 15], material + " stage " + std::to_string(stage) + " texture",
+        CheckTextureSlot(indexed, values[stage == 1 ? 13 : 15], material + " stage " + std::to_string(stage) + " texture",
                          (blend.number & 255) != 0, content, out);
     }
-    CheckTextureSlot(text, values[10], material + " displacement map", values[11].number != 0, content, out);
+    CheckTextureSlot(indexed, values[10], material + " displacement map", values[11].number != 0, content, out);
 }
 
 const char* const kFieldNames[24] = {
@@ -143,21 +144,23 @@ bool IsByteField(int line) {
 void CheckMaterialLines(std::string_view text, const PackLayout& layout, const PackContent& content,
                         std::vector<CheckFinding>& out) {
     if (layout.materials == kNotFound) return;
+    const IndexedText indexed = IndexLines(text);
     size_t pos = layout.materials;
     for (int m = 0; m < kPackMaterials && pos < text.size() && out.size() < kMaxFindings; ++m) {
         size_t lineStart = 0;
         const std::string_view line = LineAround(text, pos, lineStart);
-        CheckMaterialLine(text, pos, line, m, content, out);
+        CheckMaterialLine(indexed, pos, line, m, content, out);
         pos = lineStart + line.size() + 1;
     }
     const size_t extra = SkipSpace(text, pos);
     if (layout.cameraMarker != kNotFound && extra < layout.cameraMarker)
-        out.push_back(FindingAt(text, extra, Severity::Warning,
+        out.push_back(FindingAt(indexed, extra, Severity::Warning,
                                 "the materials block holds more than 255 lines: this line and those after it up to "
                                 "\"section:rendersettings_\" are not read"));
 }
 
 void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out) {
+    const IndexedText indexed = IndexLines(text);
     for (size_t s = 0; s < content.fieldAt.size(); ++s) {
         const int objects = content.scenes.objectCount[s];
         if (objects == 0) continue;
@@ -172,7 +175,7 @@ void CheckGeometryLines(std::string_view text, const PackContent& content, std::
                 "scene " + std::to_string(s) + " field line " + std::to_string(f) + " (" + kFieldNames[f] + ")";
             if (static_cast<int>(values.size()) != objects) {
                 out.push_back(FindingAt(
-                    text, at, Severity::Error,
+                    indexed, at, Severity::Error,
                     where + " holds " + std::to_string(values.size()) + " values for " + std::to_string(objects) +
                         " objects: the reader " +
                         (static_cast<int>(values.size()) < objects ? "takes the missing ones from the lines after it"
@@ -181,13 +184,13 @@ void CheckGeometryLines(std::string_view text, const PackContent& content, std::
                     std::string(line)));
                 return;
             }
-            if (!CheckNumbers(text, values, out) || !IsByteField(f)) continue;
+            if (!CheckNumbers(indexed, values, out) || !IsByteField(f)) continue;
             for (int k = 0; k < objects; ++k) {
                 const std::string what = where + " object " + std::to_string(k);
                 if (f == 13)
-                    CheckTextureSlot(text, values[k], what + " texture", false, content, out);
+                    CheckTextureSlot(indexed, values[k], what + " texture", false, content, out);
                 else
-                    CheckByte(text, values[k], what, out);
+                    CheckByte(indexed, values[k], what, out);
             }
         }
     }

@@ -35,6 +35,29 @@ CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std:
                         std::move(message), std::move(offending)};
 }
 
+IndexedText IndexLines(std::string_view text) {
+    IndexedText indexed{text, {0}};
+    for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
+        indexed.lineStarts.push_back(lf + 1);
+    return indexed;
+}
+
+int LineNumberAt(const IndexedText& text, size_t at) {
+    at = std::min(at, text.text.size());
+    // Line starts at or before `at`; a start at `at` itself counts: the line feed before it is counted.
+    const auto after = std::upper_bound(text.lineStarts.begin(), text.lineStarts.end(), at);
+    return static_cast<int>(after - text.lineStarts.begin());
+}
+
+CheckFinding FindingAt(const IndexedText& text, size_t at, Severity severity, std::string message,
+                       std::string offending) {
+    const int line = LineNumberAt(text, at);
+    const size_t clamped = std::min(at, text.text.size());
+    const size_t lineStart = text.lineStarts[static_cast<size_t>(line) - 1];
+    return CheckFinding{line, static_cast<int>(clamped - lineStart) + 1, severity, std::move(message),
+                        std::move(offending)};
+}
+
 PackLayout FindPackLayout(std::string_view text) {
     PackLayout layout;
     layout.textEnd = text.size();

@@ -37,6 +37,20 @@ PackLayout FindPackLayout(std::string_view text);
 // Finding at byte offset `at` of `text`.
 CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std::string message,
                        std::string offending = "");
+
+// A text with the offset of each line's first character, found once: a check that
+// reports on hundreds of lines then finds each line number by a binary search
+// instead of counting line feeds from the start of the text each time.
+struct IndexedText {
+    std::string_view text;
+    std::vector<size_t> lineStarts;
+};
+IndexedText IndexLines(std::string_view text);
+// The 1-based number of the line that holds `at` (as LineNumberAt counts it).
+int LineNumberAt(const IndexedText& text, size_t at);
+// FindingAt for an indexed text: the same finding.
+CheckFinding FindingAt(const IndexedText& text, size_t at, Severity severity, std::string message,
+                       std::string offending = "");
 // The line that holds `at`, without its line feed, and the offset where it begins.
 std::string_view LineAround(std::string_view text, size_t at, size_t& lineStart);
 

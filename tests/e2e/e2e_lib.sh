@@ -128,7 +128,7 @@ number_above() { is_number "${1:-}" && is_number "${2:-}" && awk -v a="$1" -v b=
 window_picture() {
   local file=$work/e2e-capture.rgb sum
   rm -f "$file"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "rgb:$file" 2>/dev/null || return 1
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -depth 8 "rgb:$file" 2>/dev/null || return 1
   [ "$(stat -c %s "$file" 2>/dev/null)" = $((WIDTH * HEIGHT * 3)) ] || return 1
   sum=$(md5sum < "$file")
   echo "${sum%% *}"
