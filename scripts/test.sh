@@ -50,6 +50,13 @@ not_run() {  # name: the step was left out because a step it needs failed
   fail=1
   echo "=== $1: $blocked"
 }
+# needs STEP... -- step|ctest_step NAME ...: runs the step when the steps it needs passed.
+needs() {
+  local deps=()
+  while [ "$1" != -- ]; do deps+=("$1"); shift; done
+  shift
+  if after "${deps[@]}"; then "$@"; else not_run "$2"; fi
+}
 
 configure_and_build() {  # dir [cmake options...] -- [targets...]
   local dir=$1 options=() targets=()
@@ -147,13 +154,6 @@ if [ "${STRESS:-0}" = 1 ]; then
   trap 'kill $stress 2>/dev/null' EXIT
   echo "=== beside stress-ng --cpu 2 (pid $stress)"
 fi
-# needs STEP... -- step|ctest_step NAME ...: runs the step when the steps it needs passed.
-needs() {
-  local deps=()
-  while [ "$1" != -- ]; do deps+=("$1"); shift; done
-  shift
-  if after "${deps[@]}"; then "$@"; else not_run "$2"; fi
-}
 setup="install dependencies"
 needs "$setup" -- step "build" configure_and_build build
 # --no-tests=error: a label that matches no test (the suite was not registered) fails.
