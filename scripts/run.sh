@@ -9,7 +9,7 @@ bash scripts/install-deps.sh --player
 # Every build goes through the compiler cache (installed above), so that a new build
 # directory or a change of compiler options does not compile everything again.
 if [ ! -f build/build.ninja ]; then
-  echo "run.sh: the first build takes about 8 minutes on two cores (measured: 7 min 40 s); later runs start at once"
+  echo "run.sh: the first build takes about 8 minutes on two cores; later runs start the player at once"
   cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 fi
 began=$SECONDS
