@@ -53,15 +53,7 @@ bool ReadPackText(std::string_view text, PackContent& content, PackError& error)
                        error);
     if (!ReadGeometrySection(text, geometry, materialsKey, content, error)) return false;
 
-    pos = materials;
-    MaterialSearches searches;
-    for (int m = 0; m < kPackMaterials; ++m) {
-        content.materials.currentMaterial = static_cast<uint8_t>(m);
-        ReadMaterialLine(text, pos, content.materials, searches);
-        const size_t lf = FindFrom(text, pos, "\n");
-        pos = lf == kNotFound ? text.size() : lf + 1;
-    }
-    content.materials.currentMaterial = 0;
+    pos = ReadMaterialLines(text, materials, content.materials);
 
     const size_t cameras = PastSectionMarker(text, pos, "section:rendersettings");
     if (cameras == kNotFound)

@@ -26,13 +26,26 @@ struct RememberedSearch {
     size_t from = kNotFound;
     size_t at = kNotFound;
 };
+// A line whose first value stands where the line before found its first value
+// (lines without values all read the values after them) reads the same numbers
+// and the same name: it takes them from that material instead of reading again.
 struct MaterialSearches {
     RememberedSearch lineSpace, lineComma;  // for the first value of a line
     RememberedSearch space;  // `at`: the first character that is not white space
     RememberedSearch comma;
     RememberedSearch name;
+    size_t lastFirst = kNotFound;  // where the line before found its first value
+    int lastMaterial = 0;
+    bool lastNamed = false;        // whether it found an "mname="
 };
 void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& materials, MaterialSearches& searches);
+
+// The 255 material lines from `pos` into materials 0..254 (currentMaterial
+// ends at 0); returns the position after the last line.
+size_t ReadMaterialLines(std::string_view text, size_t pos, MaterialTable& materials);
+// The same, read value by value with plain searches: the reference the
+// remembered searches and the repeated lines must agree with.
+size_t ReadMaterialLinesReference(std::string_view text, size_t pos, MaterialTable& materials);
 
 // From `pos` (at or before the "camera_" line): camera slots 0..253, then
 // currentCamera = a copy of slot 0.
