@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libopenmpt-dev libepoxy-dev libegl-dev libgl-dev
           libgl1-mesa-dri libstb-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 packages+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg)  # MP4 export (msc record) and its tests (ffprobe)
+packages+=(libarchive-dev)  # msc disk build: the disk's .tar.gz and .zip packages
 packages+=(libsystemd-dev dbus-daemon dbus-bin playerctl desktop-file-utils appstream)  # MPRIS (sd-bus) and its tests, install checks
 packages+=(ccache)  # scripts/test.sh builds through it: the second build directory and later runs are cheap
 packages+=(clang libclang-rt-14-dev)  # fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
