@@ -19,6 +19,19 @@ size_t ControlCharacter(std::string_view line) {
     return std::string_view::npos;
 }
 
+// The first byte where `line` stops being UTF-8 text, or npos.
+size_t NotUtf8(std::string_view line) {
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > line.size() || (length == 2 && c < 0xc2)) return i;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(line[i + k]) & 0xc0) != 0x80) return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
@@ -113,6 +126,10 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
                                     " in the line", ""});
             continue;
         }
+        if (const size_t bad = NotUtf8(line); bad != std::string_view::npos) {
+            problems.push_back({{lineNumber, static_cast<int>(bad) + 1}, "the line is not UTF-8 text", ""});
+            continue;
+        }
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') continue;
         const Statement s = Split(line);
@@ -130,7 +147,7 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
             continue;
         }
         if (s.keyword == "track") {
-            if (!disk.tracks.empty()) CheckTrackComplete(disk.tracks.back(), problems);
+            if (!tooMany && !disk.tracks.empty()) CheckTrackComplete(disk.tracks.back(), problems);
             if (static_cast<int>(disk.tracks.size()) == kDiskMaxTracks) {
                 if (!tooMany)
                     problems.push_back({keywordAt, "more than " + std::to_string(kDiskMaxTracks) + " tracks",
@@ -168,7 +185,7 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
             t.wordsAt.push_back({lineNumber, s.valueColumn});
         }
     }
-    if (!disk.tracks.empty()) CheckTrackComplete(disk.tracks.back(), problems);
+    if (!tooMany && !disk.tracks.empty()) CheckTrackComplete(disk.tracks.back(), problems);
     if (disk.name.empty()) problems.push_back({{}, "no \"disk\" line naming the disk", ""});
     if (disk.tracks.empty()) problems.push_back({{}, "no \"track\" line: a disk has 1 to 12 tracks", ""});
     return disk;

@@ -201,6 +201,36 @@ void CopyArt(const DiskManifest& disk, const fs::path& programs, const fs::path&
                     disk.tracks.size(), Utf8(programs / "art").c_str());
 }
 
+// The output folder holds only what builds wrote, since a build replaces what it
+// wrote before: a new or empty folder, or one an earlier build marked as its own.
+// A link is refused, so nothing is written or removed through it.
+constexpr const char* kOutputMark = ".msc-disk-output";
+
+bool UsableOutput(const fs::path& out, const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(out, ec);
+    if (fs::is_symlink(status)) {
+        error = Utf8(out) + " is a link; give the folder it points to with -o";
+        return false;
+    }
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        error = Utf8(out) + " is there and is not a folder";
+        return false;
+    }
+    if (fs::equivalent(out, dir, ec)) {
+        error = "the output folder must not be the disk's folder itself";
+        return false;
+    }
+    if (fs::exists(status) && !fs::is_empty(out, ec) && !fs::exists(out / kOutputMark, ec)) {
+        error = Utf8(out) + " holds files msc disk build did not write; give a new or empty folder with -o";
+        return false;
+    }
+    fs::create_directories(out, ec);
+    fs::remove(out / kOutputMark, ec);
+    const std::string mark = "This folder is written by msc disk build, which replaces what it wrote here before.\n";
+    return !ec && WriteBytes(out / kOutputMark, mark.data(), mark.size(), error);
+}
+
 struct BuildOptions {
     fs::path dir;
     fs::path out;
@@ -221,17 +251,12 @@ int DiskBuild(BuildOptions o) {
     }
     std::error_code ec;
     o.out = fs::absolute(o.out, ec);
-    if (fs::exists(o.out, ec) && !fs::is_directory(o.out, ec)) {
-        std::fprintf(stderr, "msc disk build: %s is there and is not a folder\n", Utf8(o.out).c_str());
-        return 1;
-    }
-    if (fs::equivalent(o.out, o.dir, ec)) {
-        std::fprintf(stderr, "msc disk build: the output folder must not be the disk's folder itself\n");
+    if (!UsableOutput(o.out, o.dir, error)) {
+        std::fprintf(stderr, "msc disk build: %s\n", error.c_str());
         return 1;
     }
     // The disk is made afresh: what an earlier build left (a file, a link) is removed, never written through.
     const fs::path stage = o.out / "disk";
-    fs::create_directories(o.out, ec);
     fs::remove_all(stage, ec);
     fs::create_directories(stage, ec);
     if (ec) {

@@ -63,6 +63,8 @@ bool WriteArchive(const fs::path& root, const fs::path& file, bool zip, std::str
         archive_write_add_filter_gzip(a);
     }
     const fs::path temporary = file.string() + ".part";
+    std::error_code removed;
+    fs::remove(temporary, removed);  // a link left there is removed, not written through
     bool ok = archive_write_open_filename(a, temporary.c_str()) == ARCHIVE_OK;
     std::error_code ec;
     std::vector<fs::path> paths = {root};
@@ -157,6 +159,7 @@ bool WriteDeb(const fs::path& linuxFolder, const fs::path& out, const DiskManife
     fs::permissions(root / "usr/bin" / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                  fs::perms::others_read | fs::perms::others_exec, ec);
     const fs::path deb = out / (name + "_" + kDiskVersion + "_" + kDebArch + ".deb");
+    fs::remove(deb, ec);
     const bool ok = Run({"dpkg-deb", "--root-owner-group", "--build", root.string(), deb.string()}, out, output, error);
     fs::remove_all(root, ec);
     if (ok) std::printf("%s: the Debian package\n", deb.string().c_str());

@@ -77,6 +77,14 @@ if [ "$mode" = hostile ]; then
   outside=$(find "$work" -newer "$work/stamp" -not -path "$work/out" -not -path "$work/out/*" -not -path "$work/msg.txt")
   [ -z "$outside" ] || fail "written outside the output folder: $outside"
   [ -f "$work/out/tmp-escape-linux-$(uname -m).tar.gz" ] || { ls "$work/out"; fail "the package's name is not made of the disk's name"; }
+  # A folder of other files, or a link, is no output folder: nothing in it is replaced.
+  mkdir "$work/home" && echo mine > "$work/home/disk" && ln -s "$work/home" "$work/home.lnk"
+  for o in "$work/home" "$work/home.lnk"; do
+    if msc disk build "$work/src" -o "$o" > "$work/msg.txt" 2>&1; then fail "built into $o"; fi
+    grep -q "did not write\|is a link" "$work/msg.txt" || { cat "$work/msg.txt"; fail "no reason given for $o"; }
+    echo "ok: $(cat "$work/msg.txt")"
+  done
+  [ "$(ls -A "$work/home")" = disk ] && [ "$(cat "$work/home/disk")" = mine ] || fail "a foreign folder was changed"
   # An earlier build's link in OUT is replaced, never written through.
   mkdir "$work/elsewhere"
   rm -rf "$work/out/disk" && ln -s "$work/elsewhere" "$work/out/disk"

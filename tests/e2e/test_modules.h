@@ -13,12 +13,14 @@
 
 namespace test_modules {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // One period of a wave with `harmonics` odd harmonics (1: a sine), `length` frames.
 inline std::vector<int16_t> Wave(int length, int harmonics) {
     std::vector<int16_t> wave(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i) {
         double v = 0;
-        for (int h = 1; h <= 2 * harmonics - 1; h += 2) v += std::sin(2 * M_PI * h * i / length) / h;
+        for (int h = 1; h <= 2 * harmonics - 1; h += 2) v += std::sin(2 * kPi * h * i / length) / h;
         wave[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(v * 16000));
     }
     return wave;
@@ -96,7 +98,7 @@ inline std::vector<uint8_t> ModFile(const std::string& title, int patterns = 1) 
                 out.push_back(0);
             }
     for (int i = 0; i < kWaveBytes; ++i) {
-        const double v = std::sin(2 * M_PI * i / kWaveBytes) + std::sin(6 * M_PI * i / kWaveBytes) / 3;
+        const double v = std::sin(2 * kPi * i / kWaveBytes) + std::sin(6 * kPi * i / kWaveBytes) / 3;
         out.push_back(static_cast<uint8_t>(static_cast<int8_t>(std::lround(v * 90))));
     }
     return out;

@@ -103,6 +103,7 @@ TEST(DiskCheck, EachProblemNamedWithItsLine) {
         {"no disk line", Track("A"), "disk.txt: error: no \"disk\" line naming the disk"},
         {"no track", "disk D\n", "disk.txt: error: no \"track\" line"},
         {"control character", "disk D\n" + Track("A") + "words AB\x1b[2JC\n", "disk.txt:5:9: error: control character 27"},
+        {"not UTF-8", "disk D\xff\xfe\n" + Track("A"), "disk.txt:1:7: error: the line is not UTF-8 text"},
         {"CRLF", "disk D\r\n" + Track("A"), "disk.txt:1:7: error: the line ends in a carriage return"},
         {"a very long line", "disk D\n" + Track("A") + "words " + std::string(100000, 'A') + "\n",
          "disk.txt:5:401: error: the line is 100006 bytes long (at most 400)"},
