@@ -201,15 +201,10 @@ bool WriteDiskPackages(const fs::path& diskDir, const fs::path& out, const DiskM
                     builds.windows.string().c_str());
     }
     if (fs::is_directory(builds.web, ec)) {
-        // The site with the disk's files in place of ours.
-        const fs::path site = out / (slug + "-web");
-        if (!CopyFolder(builds.web, site, error)) return false;
-        fs::copy(diskDir, site, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            error = "cannot copy the disk into " + site.string() + ": " + ec.message();
-            return false;
-        }
-        std::printf("%s/: the web site\n", site.string().c_str());
+        // The web build links its content into its own data file, which msc cannot repack yet.
+        std::printf("Web site: not made (the web build at %s carries its content in its own data file; a disk for "
+                    "the web is not supported yet)\n",
+                    builds.web.string().c_str());
     } else {
         std::printf("Web site: missing (no web build at %s; bash scripts/build-web.sh makes one)\n",
                     builds.web.string().c_str());

@@ -51,15 +51,16 @@ fi
 if [ "$mode" = hostile ]; then
   "$bin/e2e-test-disk" "$work/src" || fail "cannot write the test disk"
   cp "$work/src/disk.txt" "$work/good.txt"
-  touch "$work/stamp"
-  sleep 1  # file times in whole seconds on some file systems: what is written later is newer
+  # Everything there is old: what a build writes from now on is newer than the stamp.
+  find "$work" -exec touch -h -d @0 {} +
+  touch -d @1 "$work/stamp"
   # hostile CONTENT EXPECTED: the manifest CONTENT fails with EXPECTED, and nothing at all is written.
   hostile() {
     printf '%b' "$1" > "$work/src/disk.txt"
     touch -d @0 "$work/src/disk.txt"
     if msc disk build "$work/src" -o "$work/out" > "$work/msg.txt" 2>&1; then fail "built: $1"; fi
     grep -q -- "$2" "$work/msg.txt" || { cat "$work/msg.txt"; fail "no message \"$2\" for: $1"; }
-    written=$(find "$work" -newer "$work/stamp" -not -path "$work/msg.txt")
+    written=$(find "$work" -mindepth 1 -newer "$work/stamp" -not -path "$work/msg.txt")
     [ -z "$written" ] || fail "written for a manifest that fails: $written"
     echo "ok: $(head -1 "$work/msg.txt")"
   }
@@ -73,14 +74,14 @@ if [ "$mode" = hostile ]; then
   # A name that looks like a path only names the packages' files, inside OUT.
   printf 'disk ../../../../tmp/ESCAPE\ntrack A\nmodule rail.mod\nscene glass\n' > "$work/src/disk.txt"
   touch -d @0 "$work/src/disk.txt"
-  msc disk build "$work/src" -o "$work/out" > "$work/msg.txt" 2>&1 || { cat "$work/msg.txt"; fail "a path-like name"; }
-  outside=$(find "$work" -newer "$work/stamp" -not -path "$work/out" -not -path "$work/out/*" -not -path "$work/msg.txt")
+  build_disk "$work/src" "$work/out" > "$work/msg.txt" 2>&1 || { cat "$work/msg.txt"; fail "a path-like name"; }
+  outside=$(find "$work" -mindepth 1 -newer "$work/stamp" -not -path "$work/out" -not -path "$work/out/*" -not -path "$work/msg.txt")
   [ -z "$outside" ] || fail "written outside the output folder: $outside"
   [ -f "$work/out/tmp-escape-linux-$(uname -m).tar.gz" ] || { ls "$work/out"; fail "the package's name is not made of the disk's name"; }
   # A folder of other files, or a link, is no output folder: nothing in it is replaced.
   mkdir "$work/home" && echo mine > "$work/home/disk" && ln -s "$work/home" "$work/home.lnk"
   for o in "$work/home" "$work/home.lnk"; do
-    if msc disk build "$work/src" -o "$o" > "$work/msg.txt" 2>&1; then fail "built into $o"; fi
+    if build_disk "$work/src" "$o" > "$work/msg.txt" 2>&1; then fail "built into $o"; fi
     grep -q "did not write\|is a link" "$work/msg.txt" || { cat "$work/msg.txt"; fail "no reason given for $o"; }
     echo "ok: $(cat "$work/msg.txt")"
   done
@@ -88,7 +89,7 @@ if [ "$mode" = hostile ]; then
   # An earlier build's link in OUT is replaced, never written through.
   mkdir "$work/elsewhere"
   rm -rf "$work/out/disk" && ln -s "$work/elsewhere" "$work/out/disk"
-  msc disk build "$work/src" -o "$work/out" > "$work/msg.txt" 2>&1 || { cat "$work/msg.txt"; fail "a build over a link"; }
+  build_disk "$work/src" "$work/out" > "$work/msg.txt" 2>&1 || { cat "$work/msg.txt"; fail "a build over a link"; }
   [ -z "$(ls -A "$work/elsewhere")" ] || fail "the build wrote through a link in the output folder"
   [ -d "$work/out/disk" ] && [ ! -L "$work/out/disk" ] || fail "the link in the output folder is still there"
   echo "PASS hostile"
