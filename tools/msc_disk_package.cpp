@@ -151,7 +151,7 @@ bool WriteDeb(const fs::path& linuxFolder, const fs::path& out, const DiskManife
     const std::string control = "Package: " + name + "\nVersion: " + kDiskVersion + "\nArchitecture: " + kDebArch +
                                 "\nMaintainer: " + (disk.artist.empty() ? disk.name : disk.artist) +
                                 " <nobody@localhost>\nSection: sound\nPriority: optional\nDepends: " + depends +
-                                "\nDescription: the music disk " + disk.name + "\n " + std::to_string(disk.tracks.size()) +
+                                "\nDescription: music disk " + disk.name + "\n " + std::to_string(disk.tracks.size()) +
                                 " tracker modules played by Tessaravine's player.\n";
     const std::string launcher = "#!/bin/sh\nexec /usr/lib/" + name + "/player-it \"$@\"\n";
     if (!WriteText(root / "DEBIAN/control", control, error) || !WriteText(root / "usr/bin" / name, launcher, error))
