@@ -200,8 +200,8 @@ void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigne
     ShuffleOrder(ctx.playback, shuffle, seed);
 }
 
-MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped, double durationSeconds,
-                            double volume) {
+MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped,
+                            double durationSeconds, double volume) {
     MprisStatus status;
     // A module that has just ended counts as playing: the loop starts the next one at once.
     if (active == kMusicPlaying) status.playbackStatus = "Playing";

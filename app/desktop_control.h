@@ -76,5 +76,5 @@ bool SetLoopStatus(DesktopState& desktop, const std::string& name);
 void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigned seed);
 // active: IsActive of the current module.
 // The title, album and artist are the table's (the disk's).
-MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped, double durationSeconds,
-                            double volume);
+MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped,
+                            double durationSeconds, double volume);

@@ -92,6 +92,20 @@ if [ "$mode" = hostile ]; then
   build_disk "$work/src" "$work/out" > "$work/msg.txt" 2>&1 || { cat "$work/msg.txt"; fail "a build over a link"; }
   [ -z "$(ls -A "$work/elsewhere")" ] || fail "the build wrote through a link in the output folder"
   [ -d "$work/out/disk" ] && [ ! -L "$work/out/disk" ] || fail "the link in the output folder is still there"
+  # The player with a track list or notes pages it cannot use: one message naming the file, exit code 1.
+  player_refuses() {  # FILE CONTENT EXPECTED
+    mkdir -p "$work/player" && cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/player/"
+    rm -f "$work/player/tracks.txt" "$work/player/images.tvi"
+    printf '%b' "$2" > "$work/player/$1"
+    out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 "$work/player/player-it" 2>&1)
+    code=$?
+    [ $code -eq 1 ] || { echo "$out"; fail "the player ended with code $code on a broken $1"; }
+    echo "$out" | grep -q -- "$work/player/$3" || { echo "$out"; fail "no message \"$3\""; }
+    echo "ok: $(echo "$out" | grep -- "$work/player/$1")"
+  }
+  player_refuses tracks.txt 'disk X\ntrack A\nmodule ../../etc/passwd\nscene 1\n' "tracks.txt:3:8: error: the module's path leaves"
+  player_refuses tracks.txt 'disk X\ntrack A\nmodule a.it\nscene 99\n' "tracks.txt:4:7: error: no such track scene"
+  player_refuses images.tvi 'not images' "images.tvi: not an image file"
   echo "PASS hostile"
   exit 0
 fi
