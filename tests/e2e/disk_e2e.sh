@@ -122,6 +122,15 @@ tar -tzf "$work/out/moths-and-lamps-linux-$arch.tar.gz" > "$work/tar.txt" || fai
 for f in player-it data.msc tracks.txt images.tvi "music/first light.it" music/moth.mo3 music/rail.mod; do
   grep -qx "moths-and-lamps-linux-$arch/$f" "$work/tar.txt" || fail "$f is not in the .tar.gz"
 done
+# With a Windows build beside it (a stand-in player-it.exe here), the Windows zip too.
+mkdir "$work/windows" && echo "a Windows player" > "$work/windows/player-it.exe"
+msc disk build "$work/src" -o "$work/out2" --windows "$work/windows" --web "$work/no-web" > "$work/build2.txt" ||
+  { cat "$work/build2.txt"; fail "msc disk build with a Windows build"; }
+python3 -m zipfile -l "$work/out2/moths-and-lamps-windows-x86_64.zip" > "$work/zip.txt" || fail "the zip does not read"
+for f in player-it.exe data.msc tracks.txt images.tvi music/rail.mod; do
+  grep -q "^moths-and-lamps-windows-x86_64/$f " "$work/zip.txt" || { cat "$work/zip.txt"; fail "$f is not in the zip"; }
+done
+echo "ok: the Windows zip holds the disk and player-it.exe"
 mapfile -t titles < <(sed -n 's/^track //p' "$work/src/disk.txt")
 [ "${#titles[@]}" = 3 ] || fail "the manifest's titles: ${titles[*]}"
 
