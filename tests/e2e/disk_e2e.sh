@@ -168,6 +168,8 @@ album=$(pc metadata album)
 [ "$album" = "MOTHS AND LAMPS" ] || fail "MPRIS album \"$album\""
 [ "$(pc metadata artist)" = "THE TEST BENCH" ] || fail "MPRIS artist \"$(pc metadata artist)\""
 
+import -window root "$work/player.png" 2>/dev/null  # the player scene with the first track's notes page
+
 # Each module plays to its end and the next follows: per track, MPRIS names it and the
 # audio written while it is current is sound.
 title_is() { [ "$(pc metadata title)" = "$1" ]; }
@@ -207,5 +209,7 @@ echo "ok: playlist row 2 brightness ${lit%.*}, row 7 ${empty%.*}"
 xdotool key --window "$wid" Escape
 expect_exit "Esc"
 mkdir -p "$bin/../screenshots"
-convert "$work/playlist.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$bin/../screenshots/disk-playlist.png" 2>/dev/null
+for name in playlist player; do
+  convert "$work/$name.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$bin/../screenshots/disk-$name.png" 2>/dev/null
+done
 echo "PASS three"
