@@ -53,8 +53,10 @@ Statement Split(std::string_view line) {
 // A value given for the second time in a track (or for the disk) is a problem.
 bool SetOnce(std::string& field, TextPlace& at, const Statement& s, int line, std::vector<DiskProblem>& problems) {
     if (!field.empty()) {
-        problems.push_back({{line, 1}, "\"" + std::string(s.keyword) + "\" is given twice (first at line " +
-                                           std::to_string(at.line) + ")", std::string(s.keyword)});
+        problems.push_back(
+            {{line, 1},
+             "\"" + std::string(s.keyword) + "\" is given twice (first at line " + std::to_string(at.line) + ")",
+             std::string(s.keyword)});
         return false;
     }
     field = std::string(s.value);
@@ -78,7 +80,7 @@ std::string SceneNameList() {
 
 const std::vector<NamedScene>& TrackSceneNames() {
     static const std::vector<NamedScene> names = {
-        {"glass", 16},  {"orbit", 17},     {"iron", 7}, {"circuit", 13}, {"ferry", 8},   {"solar", 14},
+        {"glass", 16}, {"orbit", 17},     {"iron", 7}, {"circuit", 13}, {"ferry", 8},  {"solar", 14},
         {"comets", 5}, {"starlight", 20}, {"rain", 6}, {"garden", 24},  {"signal", 0}, {"wires", 1},
     };
     return names;
@@ -112,18 +114,21 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
         if (line.size() > kDiskMaxLineBytes) {
             problems.push_back({{lineNumber, static_cast<int>(kDiskMaxLineBytes) + 1},
                                 "the line is " + std::to_string(line.size()) + " bytes long (at most " +
-                                    std::to_string(kDiskMaxLineBytes) + ")", ""});
+                                    std::to_string(kDiskMaxLineBytes) + ")",
+                                ""});
             continue;
         }
         if (!line.empty() && line.back() == '\r') {
             problems.push_back({{lineNumber, static_cast<int>(line.size())},
-                                "the line ends in a carriage return (CRLF line endings); save with LF endings", ""});
+                                "the line ends in a carriage return (CRLF line endings); save with LF endings",
+                                ""});
             line.remove_suffix(1);
         }
         if (const size_t bad = ControlCharacter(line); bad != std::string_view::npos) {
-            problems.push_back({{lineNumber, static_cast<int>(bad) + 1},
-                                "control character " + std::to_string(static_cast<unsigned char>(line[bad])) +
-                                    " in the line", ""});
+            problems.push_back(
+                {{lineNumber, static_cast<int>(bad) + 1},
+                 "control character " + std::to_string(static_cast<unsigned char>(line[bad])) + " in the line",
+                 ""});
             continue;
         }
         if (const size_t bad = NotUtf8(line); bad != std::string_view::npos) {
@@ -135,7 +140,8 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
         const Statement s = Split(line);
         const TextPlace keywordAt{lineNumber, static_cast<int>(first) + 1};
         if (s.value.empty()) {
-            problems.push_back({keywordAt, "\"" + std::string(s.keyword) + "\" without a value", std::string(s.keyword)});
+            problems.push_back(
+                {keywordAt, "\"" + std::string(s.keyword) + "\" without a value", std::string(s.keyword)});
             continue;
         }
         if (s.keyword == "disk") {
@@ -150,8 +156,8 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
             if (!tooMany && !disk.tracks.empty()) CheckTrackComplete(disk.tracks.back(), problems);
             if (static_cast<int>(disk.tracks.size()) == kDiskMaxTracks) {
                 if (!tooMany)
-                    problems.push_back({keywordAt, "more than " + std::to_string(kDiskMaxTracks) + " tracks",
-                                        std::string(s.value)});
+                    problems.push_back(
+                        {keywordAt, "more than " + std::to_string(kDiskMaxTracks) + " tracks", std::string(s.value)});
                 tooMany = true;
                 continue;
             }
@@ -161,9 +167,9 @@ DiskManifest ReadDiskManifest(std::string_view text, std::vector<DiskProblem>& p
             continue;
         }
         if (s.keyword != "module" && s.keyword != "scene" && s.keyword != "words") {
-            problems.push_back({keywordAt,
-                                "unknown keyword (one of disk, artist, track, module, scene, words; # starts a comment)",
-                                std::string(s.keyword)});
+            problems.push_back(
+                {keywordAt, "unknown keyword (one of disk, artist, track, module, scene, words; # starts a comment)",
+                 std::string(s.keyword)});
             continue;
         }
         if (tooMany) continue;

@@ -1,9 +1,8 @@
 // The checks of `msc disk check` beyond the manifest's form: what the font can
 // draw, what fits the playlist and the notes page, and the modules themselves.
-#include <libopenmpt/libopenmpt.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <system_error>
 
@@ -26,7 +25,8 @@ size_t MissingGlyph(const std::string& text) {
 std::string CharacterName(const std::string& text, size_t at) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
     if (c >= 0x80) return "a character outside ASCII";
-    if (std::islower(c)) return "the lower-case letter '" + std::string(1, static_cast<char>(c)) + "' (write it in capitals)";
+    if (std::islower(c))
+        return "the lower-case letter '" + std::string(1, static_cast<char>(c)) + "' (write it in capitals)";
     return "'" + std::string(1, static_cast<char>(c)) + "'";
 }
 
@@ -115,8 +115,9 @@ DiskCheck CheckDisk(const fs::path& dir, const std::string& manifestText) {
     check.disk = ReadDiskManifest(manifestText, check.problems);
     const DiskManifest& disk = check.disk;
     if (disk.name.size() > kMaxDiskNameLength)
-        check.problems.push_back({disk.nameAt, "the disk's name is " + std::to_string(disk.name.size()) +
-                                                   " characters long (at most " + std::to_string(kMaxDiskNameLength) + ")",
+        check.problems.push_back({disk.nameAt,
+                                  "the disk's name is " + std::to_string(disk.name.size()) +
+                                      " characters long (at most " + std::to_string(kMaxDiskNameLength) + ")",
                                   ""});
     std::map<std::string, const DiskTrack*> fileNames;  // a module's file name on the disk, and its first track
     for (const DiskTrack& t : disk.tracks) {
@@ -125,17 +126,18 @@ DiskCheck CheckDisk(const fs::path& dir, const std::string& manifestText) {
             CheckDrawnText("the line of words", t.words[i], t.wordsAt[i], kMaxWordsLength, "a line of the notes page",
                            check.problems);
         if (t.words.size() > kMaxWordsLines)
-            check.problems.push_back({t.wordsAt[kMaxWordsLines], "more than " + std::to_string(kMaxWordsLines) +
-                                                                     " lines of words for one track",
+            check.problems.push_back({t.wordsAt[kMaxWordsLines],
+                                      "more than " + std::to_string(kMaxWordsLines) + " lines of words for one track",
                                       t.words[kMaxWordsLines]});
         if (t.module.empty()) continue;
         CheckModule(dir, t, check.problems);
         const std::string name = ModuleFileName(t.module);
         const auto [it, added] = fileNames.emplace(name, &t);
         if (!added && it->second->module != t.module)
-            check.problems.push_back({t.moduleAt, "another track's module has the same file name (line " +
-                                                      std::to_string(it->second->moduleAt.line) +
-                                                      "); the disk keeps the modules side by side",
+            check.problems.push_back({t.moduleAt,
+                                      "another track's module has the same file name (line " +
+                                          std::to_string(it->second->moduleAt.line) +
+                                          "); the disk keeps the modules side by side",
                                       t.module});
     }
     std::stable_sort(check.problems.begin(), check.problems.end(), [](const DiskProblem& a, const DiskProblem& b) {

@@ -193,7 +193,8 @@ void CopyArt(const DiskManifest& disk, const fs::path& programs, const fs::path&
         while (ours < kTrackCount && kTrackScenes[ours] != disk.tracks[t].sceneNumber) ++ours;
         const fs::path from = programs / "art" / ("track-" + std::to_string(ours + 1) + ".png");
         std::string error;
-        if (ours == kTrackCount || !CopyFileTo(from, stage / "art" / ("track-" + std::to_string(t + 1) + ".png"), error))
+        if (ours == kTrackCount ||
+            !CopyFileTo(from, stage / "art" / ("track-" + std::to_string(t + 1) + ".png"), error))
             ++missing;
     }
     if (missing > 0)
@@ -279,8 +280,9 @@ int DiskBuild(BuildOptions o) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: msc disk new DIR | msc disk check DIR | msc disk build DIR [-o OUT] [--deb] "
-                         "[--windows DIR] [--web DIR]\n");
+    std::fprintf(stderr,
+                 "usage: msc disk new DIR | msc disk check DIR | msc disk build DIR [-o OUT] [--deb] "
+                 "[--windows DIR] [--web DIR]\n");
     return 2;
 }
 
@@ -300,11 +302,16 @@ int MscDisk(const std::vector<std::string>& args) {
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "-o" && hasValue) o.out = Utf8Path(args[++i]);
-        else if (a == "--deb") o.deb = true;
-        else if (a == "--windows" && hasValue) o.builds.windows = Utf8Path(args[++i]);
-        else if (a == "--web" && hasValue) o.builds.web = Utf8Path(args[++i]);
-        else return Usage();
+        if (a == "-o" && hasValue)
+            o.out = Utf8Path(args[++i]);
+        else if (a == "--deb")
+            o.deb = true;
+        else if (a == "--windows" && hasValue)
+            o.builds.windows = Utf8Path(args[++i]);
+        else if (a == "--web" && hasValue)
+            o.builds.web = Utf8Path(args[++i]);
+        else
+            return Usage();
     }
     return DiskBuild(o);
 }

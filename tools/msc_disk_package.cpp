@@ -47,8 +47,11 @@ bool CopyFolder(const fs::path& from, const fs::path& to, std::string& error) {
 bool CopyProgram(const fs::path& from, const fs::path& to, std::string& error) {
     std::error_code ec;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec, ec);
+    if (!ec)
+        fs::permissions(to,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        ec);
     if (ec) error = "cannot copy " + from.string() + ": " + ec.message();
     return !ec;
 }
@@ -89,14 +92,18 @@ bool WriteArchive(const fs::path& root, const fs::path& file, bool zip, std::str
         if (ok && !bytes.empty() && archive_write_data(a, bytes.data(), bytes.size()) < 0) ok = false;
         archive_entry_free(entry);
     }
-    if (!ok && error.empty()) error = std::string("cannot write ") + file.string() + ": " + (archive_error_string(a) ? archive_error_string(a) : "");
+    if (!ok && error.empty())
+        error = std::string("cannot write ") + file.string() + ": " +
+                (archive_error_string(a) ? archive_error_string(a) : "");
     if (archive_write_close(a) != ARCHIVE_OK && ok) {
         ok = false;
         error = "cannot write " + file.string();
     }
     archive_write_free(a);
-    if (ok) fs::rename(temporary, file, ec);
-    else fs::remove(temporary, ec);
+    if (ok)
+        fs::rename(temporary, file, ec);
+    else
+        fs::remove(temporary, ec);
     return ok && !ec;
 }
 
@@ -156,8 +163,10 @@ bool WriteDeb(const fs::path& linuxFolder, const fs::path& out, const DiskManife
     const std::string launcher = "#!/bin/sh\nexec /usr/lib/" + name + "/player-it \"$@\"\n";
     if (!WriteText(root / "DEBIAN/control", control, error) || !WriteText(root / "usr/bin" / name, launcher, error))
         return false;
-    fs::permissions(root / "usr/bin" / name, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                 fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(root / "usr/bin" / name,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    ec);
     const fs::path deb = out / (name + "_" + kDiskVersion + "_" + kDebArch + ".deb");
     fs::remove(deb, ec);
     const bool ok = Run({"dpkg-deb", "--root-owner-group", "--build", root.string(), deb.string()}, out, output, error);
@@ -202,9 +211,10 @@ bool WriteDiskPackages(const fs::path& diskDir, const fs::path& out, const DiskM
     }
     if (fs::is_directory(builds.web, ec)) {
         // The web build links its content into its own data file, which msc cannot repack yet.
-        std::printf("Web site: not made (the web build at %s carries its content in its own data file; a disk for "
-                    "the web is not supported yet)\n",
-                    builds.web.string().c_str());
+        std::printf(
+            "Web site: not made (the web build at %s carries its content in its own data file; a disk for "
+            "the web is not supported yet)\n",
+            builds.web.string().c_str());
     } else {
         std::printf("Web site: missing (no web build at %s; bash scripts/build-web.sh makes one)\n",
                     builds.web.string().c_str());
