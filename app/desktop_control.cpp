@@ -144,8 +144,8 @@ void AdvanceAtModuleEnd(PlayerContext& ctx, DesktopState& desktop) {
     const std::string& path = ctx.tracks[0].modulePath;
     const size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : path.substr(dot);
-    std::fprintf(stderr, "Tessaravine: none of the twelve modules %smusic/*%s can be played; waiting for a key\n",
-                 ctx.exeDirectory.c_str(), extension.c_str());
+    std::fprintf(stderr, "Tessaravine: none of the %d modules %smusic/*%s can be played; waiting for a key\n",
+                 ctx.tracks.size(), ctx.exeDirectory.c_str(), extension.c_str());
 }
 
 bool ShowsStopped(const DesktopState& desktop, const PlaybackState& playback, int active) {
@@ -200,8 +200,8 @@ void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigne
     ShuffleOrder(ctx.playback, shuffle, seed);
 }
 
-MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,
-                            double volume) {
+MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped,
+                            double durationSeconds, double volume) {
     MprisStatus status;
     // A module that has just ended counts as playing: the loop starts the next one at once.
     if (active == kMusicPlaying) status.playbackStatus = "Playing";
@@ -210,11 +210,12 @@ MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stop
     else status.playbackStatus = "Paused";
     status.volume = volume;
     const int n = playback.currentTrack;
-    if (n < 0 || n >= kTrackCount) return status;
+    if (n < 0 || n >= tracks.size()) return status;
     status.metadata.trackId = TrackObjectPath(n);
-    status.metadata.title = kTrackTitles[n];
+    status.metadata.title = tracks[n].title;
     status.metadata.trackNumber = n + 1;
-    status.metadata.album = "Tessaravine";
+    status.metadata.album = tracks.diskName;
+    status.metadata.artist = tracks.artist;
     status.metadata.lengthUs = durationSeconds > 0 ? std::llround(durationSeconds * 1e6) : 0;
     return status;
 }

@@ -75,5 +75,6 @@ bool SetLoopStatus(DesktopState& desktop, const std::string& name);
 // MPRIS Shuffle: a new random order of the twelve, or the table's own order.
 void SetShuffle(PlayerContext& ctx, DesktopState& desktop, bool shuffle, unsigned seed);
 // active: IsActive of the current module.
-MprisStatus MakeMprisStatus(const PlaybackState& playback, int active, bool stopped, double durationSeconds,
-                            double volume);
+// The title, album and artist are the table's (the disk's).
+MprisStatus MakeMprisStatus(const PlaybackState& playback, const TrackTable& tracks, int active, bool stopped,
+                            double durationSeconds, double volume);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/disk_manifest.h"
 #include "app/startup_parts.h"
 #include "app/window_icon.h"
 #include "platform/desktop/quit_signals.h"
@@ -111,8 +112,9 @@ MprisHooks MakeMprisHooks(PlayerApp& app) {
     MprisHooks hooks;
     hooks.status = [&app] {
         const int active = app.music->IsActive(app.playback.currentChannel);
-        MprisStatus status = MakeMprisStatus(app.playback, active, ShowsStopped(app.desktop, app.playback, active),
-                                             app.music->Duration(app.playback.currentChannel), OutputVolume(app.desktop));
+        MprisStatus status =
+            MakeMprisStatus(app.playback, app.tracks, active, ShowsStopped(app.desktop, app.playback, active),
+                            app.music->Duration(app.playback.currentChannel), OutputVolume(app.desktop));
         status.metadata.artUrl = TrackArtUrl(app.exeDirectory, app.playback.currentTrack);
         status.loopStatus = LoopStatusName(app.desktop.loop);
         status.shuffle = app.desktop.shuffle;
@@ -211,9 +213,13 @@ int StartPlayer(PlayerApp& app) {
     if (!EnterDirectory(app.exeDirectory))
         std::fprintf(stderr, "Tessaravine: cannot enter %s\n", app.exeDirectory.c_str());
     app.engine.cameras.currentCamera = CameraSlot{};
-    app.tracks = MakeTrackTable(app.moduleExtension);
-
     std::string message;
+    if (!LoadTrackTable(app.exeDirectory, app.moduleExtension, app.tracks, message)) {
+        ShowMessage("Tessaravine", message, true);
+        return 1;
+    }
+    ResetOrder(app.playback, app.tracks.size());
+
     const bool video = InitVideo(message);
     if (video && !HasDisplay()) {
         const char* display = std::getenv("DISPLAY");
@@ -227,6 +233,7 @@ int StartPlayer(PlayerApp& app) {
     }
     constexpr int kWindowIconSize = 64;
     SetWindowIcon(app.platformWindow, DrawIcon(kWindowIconSize), kWindowIconSize);
+    SetPlayerWindowTitle(app.platformWindow, app.tracks.diskName);
     app.engine.scenes.currentScene = kPlaylistScene;
     ShowPlayerWindow(app.platformWindow);
     app.device = CreatePlayerDevice(app.platformWindow, message);
@@ -241,6 +248,11 @@ int StartPlayer(PlayerApp& app) {
     }
     InitTextureDefaults(app.engine.textures);
     AttachTextureBuild(app);
+    // A disk's own notes pages stand in for the embedded ones of the same name.
+    if (!RegisterImageFile(app.exeDirectory + kDiskImagesName, app.engine.textures.images, message)) {
+        ShowMessage("Tessaravine", message, true);
+        return 1;
+    }
     app.cursors = CreatePlayerCursors();
     SetPlayerCursor(app.cursors, 129);
     // rf.tmp and winpos1.mwp are not read: the recent list only fills the editor's menu

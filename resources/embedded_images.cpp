@@ -1,9 +1,12 @@
 #include "resources/embedded_images.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "texture/tga_image.h"
 
 // The blob is assembled into the executable's read-only data as it stands. The
@@ -52,4 +55,13 @@ int RegisterImageBlob(const uint8_t* blob, size_t size, ImageRegistry& registry)
 void RegisterEmbeddedImages(ImageRegistry& registry) {
     RegisterImageBlob(tessaravine_image_blob,
                       static_cast<size_t>(tessaravine_image_blob_end - tessaravine_image_blob), registry);
+}
+
+bool RegisterImageFile(const std::string& path, ImageRegistry& registry, std::string& error) {
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    if (!in) return true;
+    const std::vector<uint8_t> blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (RegisterImageBlob(blob.data(), blob.size(), registry) > 0) return true;
+    error = path + ": not an image file of this program (no image could be read from it)";
+    return false;
 }

@@ -3,6 +3,7 @@
 // texture command "LoadTGA".
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "texture/texture_work.h"
 
@@ -13,3 +14,8 @@ void RegisterEmbeddedImages(ImageRegistry& registry);
 // then per image a 32-byte name, a byte count and a TGA file). Images that do
 // not parse are skipped; returns how many were added.
 int RegisterImageBlob(const uint8_t* blob, size_t size, ImageRegistry& registry);
+
+// Adds the images of a blob file (a disk's own notes pages), replacing embedded
+// ones of the same name. True when the file is not there; false with `error`
+// naming the file when it is there but holds no image.
+bool RegisterImageFile(const std::string& path, ImageRegistry& registry, std::string& error);

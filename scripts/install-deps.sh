@@ -8,6 +8,7 @@ set -euo pipefail
 # already fills it. GoogleTest is here because configuring the tree needs it.
 player=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libopenmpt-dev libepoxy-dev libegl-dev libgl-dev
         libgl1-mesa-dri libstb-dev libgtest-dev libgmock-dev libsystemd-dev)
+player+=(libarchive-dev)  # msc disk build: the disk's .tar.gz and .zip packages
 player+=(libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)  # MP4 export (msc record)
 tests=(libbenchmark-dev xvfb xauth xdotool imagemagick)
 tests+=(ffmpeg)  # ffprobe, in the tests of msc record

@@ -117,6 +117,21 @@ const std::vector<SubcommandHelp>& SubcommandHelps() {
          "how a module sounds, from its rendered audio, or the distances between modules",
          {"music analyse MODULE", "music analyse --compare DIR"},
          {{"--compare DIR", "the table of distances between every two modules in DIR"}}},
+        {"disk new",
+         "write an example disk manifest (DIR/disk.txt) for our twelve tracks, their modules beside it",
+         {"disk new DIR"},
+         {}},
+        {"disk check",
+         "report every problem of a disk manifest and its modules with its line and column",
+         {"disk check DIR"},
+         {}},
+        {"disk build",
+         "make a disk from DIR/disk.txt: pack, modules, track list, and a package per platform build",
+         {"disk build DIR [-o OUT] [--deb] [--windows DIR] [--web DIR]"},
+         {{"-o OUT", "the output folder (default DIR/out): OUT/disk/ and the packages"},
+          {"--deb", "also a Debian package of the Linux folder"},
+          {"--windows DIR", "the Windows build's programs (default: build-windows/bin beside this build)"},
+          {"--web DIR", "the web build's site (default: build-web/site beside this build)"}}},
     };
     return helps;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/program_arguments.h"
 #include "tools/msc.h"
+#include "tools/msc_disk.h"
 #include "tools/msc_help.h"
 #include "tools/msc_music.h"
 #include "tools/msc_pack.h"
@@ -25,6 +26,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"texture", MscTexture}, {"check", MscCheck}, {"info", MscInfo},     {"mesh", MscMesh},
     {"render", MscRender},   {"view", MscView},   {"record", MscRecord}, {"music", MscMusicCommand},
+    {"disk", MscDisk},
 };
 
 bool AsksForHelp(const std::vector<std::string>& args) {

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/disk_manifest.h"
 #include "app/track_table.h"
 #include "content/pack_loader.h"
 #include "platform/audio/module_render.h"
 #include "platform/video/mp4_writer.h"
 #include "render/frame.h"
+#include "resources/embedded_images.h"
 #include "tools/msc.h"
 #include "tools/msc_check.h"
 #include "tools/msc_device.h"
@@ -139,9 +141,14 @@ int MscRecord(const std::vector<std::string>& args) {
     if (!ParseRecordArgs(args, o, error)) return Fail(error, 2);
 
     // Everything that can be refused is checked before the work starts.
+    // A disk's pack has its track list and notes pages beside it.
+    const fs::path dir = fs::path(o.pack).has_parent_path() ? fs::path(o.pack).parent_path() : fs::path(".");
+    TrackTable tracks;
     if (o.track > 0) {
-        const TrackTable tracks = MakeTrackTable(".it");
-        const fs::path dir = fs::path(o.pack).has_parent_path() ? fs::path(o.pack).parent_path() : fs::path(".");
+        if (!LoadTrackTable(dir.string() + "/", ".it", tracks, error)) return Fail(error);
+        if (o.track > tracks.size())
+            return Fail("--track " + std::to_string(o.track) + ": the disk has " + std::to_string(tracks.size()) +
+                        " tracks");
         o.music = (dir / tracks[o.track - 1].modulePath).string();
     }
     std::vector<uint8_t> module;
@@ -167,6 +174,7 @@ int MscRecord(const std::vector<std::string>& args) {
     EngineState& engine = *pack.engine;
     ToolDevice tool;
     if (!AttachOffscreenDevice(engine, tool, error)) return Fail("no offscreen OpenGL device: " + error);
+    if (!RegisterImageFile((dir / kDiskImagesName).string(), engine.textures.images, error)) return Fail(error);
     if (!OpenPackBytesForTool(o.pack, bytes, o.font, pack, error)) return Fail(error);
     if (o.track > 0) {
         // The player's own track selection; its port plays nothing, the module is rendered offline.
@@ -181,7 +189,7 @@ int MscRecord(const std::vector<std::string>& args) {
             void Shutdown() override {}
         } port;
         PlaybackState playback;
-        SelectTrack(o.track - 1, MakeTrackTable(".it"), "", port, playback, engine.scenes);
+        SelectTrack(o.track - 1, tracks, "", port, playback, engine.scenes);
         o.scene = kPlayerScene;
         if (o.seconds <= 0) o.seconds = std::max(1.0 / o.fps, InspectModule(module).durationSeconds - o.start / 1000.0);
     }

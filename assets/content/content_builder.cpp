@@ -27,6 +27,11 @@ MaterialColor Color(Rgb c) { return MaterialColor{c.r, c.g, c.b, 0}; }
 
 }  // namespace
 
+void ResetClaims() {
+    ClaimedTextures().clear();
+    ClaimedMaterials().clear();
+}
+
 void ClaimTexture(int slot) {
     if (slot < 0 || slot >= 250 || !ClaimedTextures().insert(slot).second)
         throw std::runtime_error("texture slot " + std::to_string(slot) + " is given twice or out of range");

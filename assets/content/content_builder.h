@@ -64,3 +64,5 @@ void SetTexture(EngineState& engine, int slot, int size, const std::string& name
 // Names of slots already given, so that two scenes never claim the same one.
 void ClaimTexture(int slot);
 void ClaimMaterial(int index);
+// Forgets every claim, for a fresh build of the content.
+void ResetClaims();

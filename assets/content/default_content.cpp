@@ -4,9 +4,24 @@
 
 #include "assets/content/content_builder.h"
 #include "assets/content/layout.h"
+#include "assets/content/notes_text.h"
+#include "assets/music/track_titles.h"
 #include "texture/interpreter.h"
 
-void BuildDefaultContent(EngineState& engine) {
+DiskText OurDiskText() {
+    DiskText disk;
+    for (int t = 0; t < kTrackCount; ++t) {
+        disk.titles.push_back(kTrackTitles[t]);
+        disk.scenes.push_back(kTrackScenes[t]);
+        disk.words.push_back(NotesLines(t));
+    }
+    return disk;
+}
+
+void BuildDefaultContent(EngineState& engine) { BuildDiskContent(engine, OurDiskText()); }
+
+void BuildDiskContent(EngineState& engine, const DiskText& disk) {
+    ResetClaims();
     InitTextureSlots(engine.textures);
     SetDefaultSpecularPower(engine.materials);
     // Material 0: plain white, for objects that ask for nothing else.
@@ -18,8 +33,8 @@ void BuildDefaultContent(EngineState& engine) {
     // Shared by the scenes that glow: each copies its own picture before it reads it.
     SetTexture(engine, tex::kGlow, 256, "glowtarget", {}, 1);
     BuildSignalScene(engine);
-    BuildPlaylistScene(engine);
-    BuildPlayerScene(engine);
+    BuildPlaylistScene(engine, disk);
+    BuildPlayerScene(engine, disk);
     BuildGlassScene(engine);
     BuildOrbitScene(engine);
     BuildIronScene(engine);

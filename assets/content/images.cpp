@@ -130,17 +130,17 @@ std::vector<uint8_t> MakeFontFile() {
     return font;
 }
 
-Image MakeNotesImage(int track) {
+Image MakeNotesImage(int track) { return MakeNotesImage(track, kTrackTitles[track], NotesLines(track)); }
+
+Image MakeNotesImage(int track, const std::string& title, const std::vector<std::string>& lines) {
     Image image = WhiteImage(NotesImageName(track), kNotesSize, kNotesSize);
     char header[16];
     std::snprintf(header, sizeof header, "TRACK %02d", track + 1);
     DrawText(image, header, 12, 10, 3.2f, 0.34f, 6.0f);
-    const std::string title = kTrackTitles[track];
     const float titleUnit = std::min(6.2f, 490.0f / (title.size() * 5.8f));
     DrawText(image, title, 12, 42, titleUnit, 0.33f, 5.8f);
     for (int x = 12; x < 500; ++x)
         for (int y = 92; y < 96; ++y) SetAlpha(image, x, y, y == 92 || y == 95 ? 0.5f : 1.0f);
-    const auto& lines = NotesLines(track);
     for (size_t i = 0; i < lines.size(); ++i)
         DrawText(image, lines[i], 12, 116 + 46.0f * i, 4.4f, 0.3f, 6.0f);
     return image;

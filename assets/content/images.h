@@ -35,6 +35,8 @@ inline const char* kStripImageName = "marker";
 std::vector<uint8_t> MakeFontFile();
 
 Image MakeNotesImage(int track);
+// Track `track`'s notes page with a disk's title and lines.
+Image MakeNotesImage(int track, const std::string& title, const std::vector<std::string>& lines);
 Image MakeTransportImage();
 Image MakeStripImage();
 std::vector<Image> MakeEmbeddedImages();

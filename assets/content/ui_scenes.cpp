@@ -6,7 +6,6 @@
 #include "assets/content/images.h"
 #include "assets/content/layout.h"
 #include "assets/content/objects.h"
-#include "assets/music/track_titles.h"
 
 using namespace modt;
 
@@ -16,10 +15,10 @@ namespace {
 // the glyph's rows 239 - y .. 254 - y sit in the middle of row i's 256/12 texels.
 int TitlePenY(int i) { return static_cast<int>(235.8 - 21.333 * i + 0.5); }
 
-void PlaylistTextures(EngineState& engine) {
+void PlaylistTextures(EngineState& engine, const DiskText& disk) {
     std::vector<std::string> titles;
-    for (int i = 0; i < 12; ++i)
-        titles.push_back("DrwTxt(4," + std::to_string(TitlePenY(i)) + ",15," + kTrackTitles[i] + ");");
+    for (int i = 0; i < static_cast<int>(disk.titles.size()); ++i)
+        titles.push_back("DrwTxt(4," + std::to_string(TitlePenY(i)) + ",15," + disk.titles[i] + ");");
     titles.push_back("Roll(255,127,2);");  // upright: DrwTxt lays glyphs bottom row first
     titles.push_back("Blur(2,0);");
     titles.push_back("Mixer(13,14,255,200,0);");
@@ -41,7 +40,7 @@ void PlaylistTextures(EngineState& engine) {
 
 }  // namespace
 
-void BuildPlaylistScene(EngineState& engine) {
+void BuildPlaylistScene(EngineState& engine, const DiskText& disk) {
     SetMaterial(engine, mat::kWhite, "uiwhite", {.ambient = {1, 1, 1}});
     SetMaterial(engine, mat::kShade, "uishade", {.ambient = {0.75f, 0.75f, 0.75f}});
     SetMaterial(engine, mat::kGold, "uigold", {.ambient = {1, 0.875f, 0.625f}});
@@ -52,7 +51,7 @@ void BuildPlaylistScene(EngineState& engine) {
                  .stage1Blend = 4, .stage1Texture = tex::kPlaylistSky});
     SetMaterial(engine, 7, "playlistsun", {.diffuse = {1, 0.9f, 0.8f}, .specular = {1, 1, 1}});
     SetMaterial(engine, 8, "playlistglow", {.ambient = {0.4f, 0.5f, 1}});
-    PlaylistTextures(engine);
+    PlaylistTextures(engine, disk);
     // A still camera: the playlist is drawn without sway.
     SetCamera(engine, kPlaylistCamera, 64, 0, 0, 0, 0, -2000, -9000);
 
@@ -94,7 +93,7 @@ void BuildPlaylistScene(EngineState& engine) {
     AddObject(engine, s, ScreenRect(-168, -6, 84, 94, tex::kFrame, mat::kDim, 1));
 }
 
-void BuildPlayerScene(EngineState& engine) {
+void BuildPlayerScene(EngineState& engine, const DiskText& disk) {
     SetTexture(engine, tex::kTransport, 256, kTransportImageName, {"LoadTGA();"});
     SetTexture(engine, tex::kMarker, 64, kStripImageName, {"Clear();", "LoadTGA();"});
     SetTexture(engine, tex::kButtonShade, 64, "buttonshade",
@@ -106,7 +105,8 @@ void BuildPlayerScene(EngineState& engine) {
     SetCamera(engine, kPlayerScene, 64, 0, 0, 0, 0, 0, -30000);
 
     const int s = kPlayerScene;
-    AddObject(engine, s, Special(SceneRender, kTrackScenes[0], kTrackScenes[0]));  // 0: the track's scene
+    const int first = disk.scenes.empty() ? kTrackScenes[0] : disk.scenes[0];
+    AddObject(engine, s, Special(SceneRender, first, first));                      // 0: the track's scene
     AddObject(engine, s, Special(SceneRender, kPlayerScene, kPlayerScene));        // 1: this scene's own objects
     AddObject(engine, s, ScreenRect(kButtonsCentreX, kButtonsCentreY, kButtonsHalfWidth + 10, kButtonsHalfHeight + 8,
                                     tex::kButtonShade, mat::kShade, 2));          // 2: shade under the buttons

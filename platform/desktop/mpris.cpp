@@ -155,7 +155,7 @@ int GetMetadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* 
     if (r >= 0) r = AppendEntry(reply, "xesam:trackNumber", "i", &number);
     if (r >= 0) r = AppendEntry(reply, "xesam:album", "s", meta.album.c_str());
     if (r >= 0 && !meta.artUrl.empty()) r = AppendEntry(reply, "mpris:artUrl", "s", meta.artUrl.c_str());
-    if (r >= 0) r = AppendStringList(reply, "xesam:artist", "Tessaravine");
+    if (r >= 0) r = AppendStringList(reply, "xesam:artist", meta.artist.c_str());
     if (r >= 0) r = sd_bus_message_close_container(reply);
     return r;
 }
@@ -259,7 +259,7 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_VTABLE_END};
 
 bool SameMetadata(const MprisMetadata& a, const MprisMetadata& b) {
-    return a.trackId == b.trackId && a.title == b.title && a.trackNumber == b.trackNumber && a.album == b.album &&
+    return a.trackId == b.trackId && a.title == b.title && a.trackNumber == b.trackNumber && a.album == b.album && a.artist == b.artist &&
            a.artUrl == b.artUrl && a.lengthUs == b.lengthUs;
 }
 

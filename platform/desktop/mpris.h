@@ -13,6 +13,7 @@ struct MprisMetadata {
     std::string title;
     int trackNumber = 0;
     std::string album;
+    std::string artist = "Tessaravine";
     std::string artUrl;    // empty: no picture
     int64_t lengthUs = 0;  // 0: unknown, not published
 };

@@ -173,6 +173,10 @@ void DestroyPlayerWindow(PlatformWindow& w) {
     w.window = nullptr;
 }
 
+void SetPlayerWindowTitle(PlatformWindow& w, const std::string& title) {
+    if (w.window) SDL_SetWindowTitle(w.window, title.c_str());
+}
+
 void SetWindowIcon(PlatformWindow& w, const std::vector<uint8_t>& rgba, int size) {
     if (size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,

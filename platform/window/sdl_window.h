@@ -36,6 +36,7 @@ void DestroyPlayerWindow(PlatformWindow& window);
 // The window's icon (the desktop shows it in the task bar and Alt+Tab): `size` x
 // `size` RGBA pixels, row 0 at the top.
 void SetWindowIcon(PlatformWindow& window, const std::vector<uint8_t>& rgba, int size);
+void SetPlayerWindowTitle(PlatformWindow& window, const std::string& title);
 
 void PlaceWindow(PlatformWindow& window, int x, int y, int width, int height, bool show);
 void ShowPlayerWindow(PlatformWindow& window);

@@ -7,13 +7,16 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "assets/content/default_content.h"
 #include "assets/content/images.h"
 #include "assets/content/layout.h"
 #include "content/pack_loader.h"
+#include "content/pack_writer.h"
 #include "render/engine_state.h"
 #include "platform/window/player_cursors.h"
 #include "resources/embedded_images.h"
@@ -276,4 +279,33 @@ TEST(ContentCursors, FiveCursorsInLoadOrder) {
     const int ids[5] = {129, 152, 131, 151, 136};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(cursors[i].id, ids[i]);
     FreePlayerCursors(cursors);
+}
+
+// A disk's content is ours with its own words: built twice it is the same bytes,
+// ours built as a disk is the shipped pack, and a disk of three shows three titles.
+TEST(DiskContent, OursAsADiskIsTheShippedPackAndADiskHasItsTitles) {
+    auto packOf = [](const DiskText& disk) {
+        auto engine = std::make_unique<EngineState>();
+        BuildDiskContent(*engine, disk);
+        std::string pack, error;
+        EXPECT_TRUE(WritePack(*engine, PackWriteOptions{}, pack, error)) << error;
+        return std::make_pair(std::move(engine), pack);
+    };
+    const std::string shipped(reinterpret_cast<const char*>(ReadAll(kBin + "data.msc").data()),
+                              ReadAll(kBin + "data.msc").size());
+    EXPECT_EQ(packOf(OurDiskText()).second, shipped);
+    EXPECT_EQ(packOf(OurDiskText()).second, shipped);  // again: the slots claimed before are free
+
+    const DiskText three{{"FIRST LIGHT", "MOTH AND LAMP", "THIRD RAIL"}, {16, 5, 1}, {{"A LINE"}, {}, {"X", "Y"}}};
+    const auto [engine, pack] = packOf(three);
+    EXPECT_NE(pack, shipped);
+    const Texture& titles = engine->textures.slots[tex::kTitles];
+    std::vector<std::string> drawn;
+    for (int i = 1; i < titles.programLength; ++i)
+        if (titles.program[i].command == FindCommandByName("DrwTxt")) drawn.emplace_back(titles.program[i].text);
+    EXPECT_EQ(drawn, three.titles);
+    EXPECT_EQ(engine->scenes.Object(kPlayerScene, 0).position[0], 16);
+    for (int t = 0; t < 12; ++t)
+        EXPECT_EQ(MakeNotesImage(t).bgra, MakeNotesImage(t, OurDiskText().titles[t], OurDiskText().words[t]).bgra);
+    EXPECT_NE(MakeNotesImage(0, "FIRST LIGHT", {"A LINE"}).bgra, MakeNotesImage(0).bgra);
 }

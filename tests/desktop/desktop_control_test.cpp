@@ -66,7 +66,7 @@ struct Fixture {
     int Active() { return music.IsActive(playback.currentChannel); }
     std::string Status() {
         const int active = Active();
-        return MakeMprisStatus(playback, active, ShowsStopped(desktop, playback, active),
+        return MakeMprisStatus(playback, tracks, active, ShowsStopped(desktop, playback, active),
                                music.Duration(playback.currentChannel), desktop.volume)
             .playbackStatus;
     }
@@ -94,12 +94,13 @@ TEST(MprisStatus, ValuesForTrackTableStates) {
     for (const StatusCase& c : cases) {
         PlaybackState playback;
         playback.currentTrack = c.track;
-        const MprisStatus s = MakeMprisStatus(playback, c.active, c.stopped, c.duration, 0.25);
+        const MprisStatus s = MakeMprisStatus(playback, MakeTrackTable(".it"), c.active, c.stopped, c.duration, 0.25);
         EXPECT_EQ(s.playbackStatus, c.status) << c.what;
         EXPECT_EQ(s.metadata.trackId, "/org/tessaravine/track/" + std::to_string(c.track)) << c.what;
         EXPECT_EQ(s.metadata.title, kTrackTitles[c.track]) << c.what;
         EXPECT_EQ(s.metadata.trackNumber, c.track + 1) << c.what;
         EXPECT_EQ(s.metadata.album, "Tessaravine") << c.what;
+        EXPECT_EQ(s.metadata.artist, "Tessaravine") << c.what;
         EXPECT_EQ(s.metadata.lengthUs, c.lengthUs) << c.what;
         EXPECT_DOUBLE_EQ(s.volume, 0.25) << c.what;
     }
@@ -108,7 +109,24 @@ TEST(MprisStatus, ValuesForTrackTableStates) {
 TEST(MprisStatus, NoTrackNoMetadata) {
     PlaybackState playback;
     playback.currentTrack = 12;
-    EXPECT_TRUE(MakeMprisStatus(playback, 0, false, 0, 1).metadata.trackId.empty());
+    EXPECT_TRUE(MakeMprisStatus(playback, MakeTrackTable(".it"), 0, false, 0, 1).metadata.trackId.empty());
+}
+
+// A disk's table: its own titles, its name as the album, its artist; no track past its last.
+TEST(MprisStatus, FollowsTheDisk) {
+    TrackTable disk;
+    disk.diskName = "MY DISK";
+    disk.artist = "SOMEONE";
+    disk.entries = {{"music/a.xm", 16, "FIRST"}, {"music/b.it", 5, "SECOND"}};
+    PlaybackState playback;
+    playback.currentTrack = 1;
+    const MprisStatus s = MakeMprisStatus(playback, disk, kMusicPlaying, false, 10.0, 1);
+    EXPECT_EQ(s.metadata.title, "SECOND");
+    EXPECT_EQ(s.metadata.album, "MY DISK");
+    EXPECT_EQ(s.metadata.artist, "SOMEONE");
+    EXPECT_EQ(s.metadata.trackNumber, 2);
+    playback.currentTrack = 2;
+    EXPECT_TRUE(MakeMprisStatus(playback, disk, kMusicPlaying, false, 10.0, 1).metadata.trackId.empty());
 }
 
 struct ActionCase {
