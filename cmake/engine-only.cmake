@@ -25,8 +25,9 @@ set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render textu
 set(TESSARAVINE_TEST_LIBRARIES engine player_resources)
 # Under Node (the WebAssembly build) the programs read and write this machine's
 # files; they link without binaryen's longer optimisations (the code is the same).
+# Their static tables alone take more than the default 16 MB of memory.
 if(EMSCRIPTEN)
-  add_link_options(-sNODERAWFS=1 -O1)
+  add_link_options(-sNODERAWFS=1 -O1 -sINITIAL_MEMORY=64MB)
 endif()
 # The test programs list their cases when ctest runs them (under QEMU or Node), not at build time.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
