@@ -169,6 +169,16 @@ void KeepSessionBus(PlayerApp& app, int64_t now) {
     if (otherPlayer) app.hadSessionBus = false;
 }
 
+// In front the frames follow the display: the driver's present waits for it where
+// it can, and the loop waits for the next frame time otherwise.
+void StartPacing(PlayerApp& app) {
+    const int fps = app.options.framesPerSecond;
+    const bool synced = SyncPresentToDisplay(app.platformWindow, fps < 0);
+    app.pacing = MakeFramePacing(fps < 0 ? DisplayRefreshRate(app.platformWindow) : fps, synced);
+}
+
+}  // namespace
+
 // The remembered volume; not needed to play.
 void StartDesktop(PlayerApp& app) {
     app.desktop.settingsPath = SettingsPath();
@@ -178,14 +188,6 @@ void StartDesktop(PlayerApp& app) {
     app.desktop.volume = settings.volume;
     app.desktop.muted = settings.muted;
     app.music->SetVolume(OutputVolume(app.desktop));
-}
-
-// In front the frames follow the display: the driver's present waits for it where
-// it can, and the loop waits for the next frame time otherwise.
-void StartPacing(PlayerApp& app) {
-    const int fps = app.options.framesPerSecond;
-    const bool synced = SyncPresentToDisplay(app.platformWindow, fps < 0);
-    app.pacing = MakeFramePacing(fps < 0 ? DisplayRefreshRate(app.platformWindow) : fps, synced);
 }
 
 // Texture builds upload to the device, share the random state and render
@@ -200,8 +202,6 @@ void AttachTextureBuild(PlayerApp& app) {
         return RenderSceneToGrab(*app.device, app.engine, MakeFrameHooks(app), scene, camera, size, grab);
     };
 }
-
-}  // namespace
 
 int StartPlayer(PlayerApp& app) {
     if (!ClaimSessionBus(app)) {

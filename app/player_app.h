@@ -52,6 +52,12 @@ void HandleMprisCommand(PlayerApp& app, MprisCommand command);
 // Ends the player as Esc does (MPRIS Quit, SIGTERM, SIGINT).
 void QuitAsEscape(PlayerApp& app);
 
+// The remembered volume and mute, read and given to the music; not needed to play.
+void StartDesktop(PlayerApp& app);
+// Texture builds upload to the device, share the random state and render scenes
+// for "RenderScene" through the frame.
+void AttachTextureBuild(PlayerApp& app);
+
 // Start-up in its order; returns the process exit code to use when it fails
 // (0 with `quit` set: another player was raised instead; 0 alone: the loop may run).
 int StartPlayer(PlayerApp& app);

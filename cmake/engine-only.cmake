@@ -23,7 +23,13 @@ set(TESSARAVINE_HOST_BIN ${CMAKE_SOURCE_DIR}/build/bin CACHE PATH "bin/ of the x
 set(TESSARAVINE_TEST_DIRS common content geometry geometry_mod pack render texture texture_build
                           texture_filters texture_gen)
 set(TESSARAVINE_TEST_LIBRARIES engine player_resources)
-# The test programs list their cases when ctest runs them (under QEMU), not at build time.
+# Under Node (the WebAssembly build) the programs read and write this machine's
+# files; they link without binaryen's longer optimisations (the code is the same).
+# Their static tables alone take more than the default 16 MB of memory.
+if(EMSCRIPTEN)
+  add_link_options(-sNODERAWFS=1 -O1 -sINITIAL_MEMORY=64MB)
+endif()
+# The test programs list their cases when ctest runs them (under QEMU or Node), not at build time.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # After every target exists: the default build holds the unit tests, texture-slot-hashes

@@ -1,8 +1,10 @@
 # Platform forms of the same functions. A file `name_windows.cpp` is the Windows
-# form of `name.cpp` beside it (or an addition when there is none). The files in
+# form of `name.cpp` beside it (or an addition when there is none), and
+# `name_web.cpp` the browser's (WebAssembly). The files in
 # TESSARAVINE_NOT_ON_WINDOWS need FFmpeg or POSIX ("msc record" on Windows is
 # platform/video/msc_record_windows.cpp), or are tests that run msc as a POSIX
-# child process or draw through the offscreen OpenGL driver (Linux's EGL).
+# child process or draw through the offscreen OpenGL driver (Linux's EGL); the
+# browser build leaves them out too.
 set(TESSARAVINE_NOT_ON_WINDOWS ${CMAKE_SOURCE_DIR}/tools/msc_record.cpp
                                ${CMAKE_SOURCE_DIR}/platform/video/mp4_writer.cpp
                                ${CMAKE_SOURCE_DIR}/tests/pack/msc_pack_test.cpp
@@ -23,8 +25,17 @@ function(tessaravine_platform_sources var)
       endif()
     endforeach()
     list(REMOVE_ITEM sources ${TESSARAVINE_NOT_ON_WINDOWS})
-  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  elseif(EMSCRIPTEN)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^(.*)_web\\.cpp$")
+        list(REMOVE_ITEM sources "${CMAKE_MATCH_1}.cpp")
+      endif()
+    endforeach()
+    list(REMOVE_ITEM sources ${TESSARAVINE_NOT_ON_WINDOWS})
     list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_(windows|web)\\.cpp$")
   endif()
   if(TESSARAVINE_ENGINE_ONLY)
     list(REMOVE_ITEM sources ${TESSARAVINE_NOT_ON_WINDOWS})

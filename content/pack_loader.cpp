@@ -108,8 +108,8 @@ void BuildPackTextures(EngineState& engine, const PackLoadHooks& hooks) {
     BuildTextureSlots(engine.textures, hooks);
 }
 
-bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineState& engine,
-              const PackLoadHooks& hooks, std::string& error) {
+bool LoadPackTables(const std::string& path, const std::string& exeDirectory, EngineState& engine,
+                    const PackLoadHooks& hooks, std::string& error) {
     auto content = std::make_unique<PackContent>();
     FontBuffer font;
     if (!ReadPack(path, exeDirectory, engine, *content, font, error)) return false;
@@ -117,6 +117,12 @@ bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineSt
         for (const PackProblem& p : content->problems)
             hooks.warning(path + (p.line > 0 ? ": line " + std::to_string(p.line) : std::string()) + ": " + p.message);
     CommitPack(*content, font, engine);
+    return true;
+}
+
+bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineState& engine,
+              const PackLoadHooks& hooks, std::string& error) {
+    if (!LoadPackTables(path, exeDirectory, engine, hooks, error)) return false;
     BuildPackTextures(engine, hooks);
     return true;
 }

@@ -55,6 +55,11 @@ void CommitPack(PackContent& content, const FontBuffer& font, EngineState& engin
 // uploads the last built slot again and gives the window its playing size.
 void BuildPackTextures(EngineState& engine, const PackLoadHooks& hooks);
 
+// The load without the texture build (ReadPack, its findings to hooks.warning,
+// CommitPack); the caller builds the textures. False as LoadPack.
+bool LoadPackTables(const std::string& path, const std::string& exeDirectory, EngineState& engine,
+                    const PackLoadHooks& hooks, std::string& error);
+
 // The whole load. Returns false, with the engine untouched, when the pack or
 // its font cannot be read.
 bool LoadPack(const std::string& path, const std::string& exeDirectory, EngineState& engine,

@@ -219,18 +219,35 @@ void Progress(const PackLoadHooks& hooks, int slot) {
     if (hooks.placeWindow) hooks.placeWindow(ProgressBarPlacement(slot, hooks.screenWidth, hooks.screenHeight));
 }
 
-int BuildOnOneThread(TextureState& state, const PackLoadHooks& hooks) {
-    int lastBuilt = 0;
-    for (int t = 0; t < kPackTextures; ++t) {
+// Slots from `steps.next` on, until `count` of them with a program are built and
+// the next one has a program too, or every slot is passed.
+void BuildSlotsInOrder(TextureState& state, const PackLoadHooks& hooks, TextureBuildSteps& steps, int count) {
+    for (int built = 0; steps.next < kPackTextures;) {
+        const int t = steps.next;
+        if (built == count && HasProgram(state, t)) return;
+        ++steps.next;
         Progress(hooks, t);
         if (!HasProgram(state, t)) continue;
         SelectSlot(state, t);
         std::string error;
         if (!RunProgram(state, error) && hooks.warning) hooks.warning(error);
-        lastBuilt = t;
+        steps.lastBuilt = t;
+        ++built;
         if (hooks.renderFrame) hooks.renderFrame();
     }
-    return lastBuilt;
+}
+
+int BuildOnOneThread(TextureState& state, const PackLoadHooks& hooks) {
+    TextureBuildSteps steps;
+    BuildSlotsInOrder(state, hooks, steps, kPackTextures);
+    return steps.lastBuilt;
+}
+
+void FinishBuild(TextureState& state, const PackLoadHooks& hooks, int lastBuilt) {
+    SelectSlot(state, lastBuilt);
+    UploadTexture(state);
+    if (hooks.renderFrame) hooks.renderFrame();
+    if (hooks.placeWindow) hooks.placeWindow(PlayingPlacement(hooks.screenWidth, hooks.screenHeight));
 }
 
 int BuildOnThreads(TextureState& state, const PackLoadHooks& hooks, int threads) {
@@ -285,9 +302,14 @@ int TextureBuildThreads(int requested) {
 void BuildTextureSlots(TextureState& state, const PackLoadHooks& hooks) {
     state.fullBuild = 1;
     const int threads = TextureBuildThreads(hooks.buildThreads);
-    const int lastBuilt = threads == 1 ? BuildOnOneThread(state, hooks) : BuildOnThreads(state, hooks, threads);
-    SelectSlot(state, lastBuilt);
-    UploadTexture(state);
-    if (hooks.renderFrame) hooks.renderFrame();
-    if (hooks.placeWindow) hooks.placeWindow(PlayingPlacement(hooks.screenWidth, hooks.screenHeight));
+    FinishBuild(state, hooks, threads == 1 ? BuildOnOneThread(state, hooks) : BuildOnThreads(state, hooks, threads));
+}
+
+bool BuildTextureSlotSteps(TextureState& state, const PackLoadHooks& hooks, TextureBuildSteps& steps, int count) {
+    if (steps.next >= kPackTextures) return true;
+    if (steps.next == 0) state.fullBuild = 1;
+    BuildSlotsInOrder(state, hooks, steps, std::max(count, 1));
+    if (steps.next < kPackTextures) return false;
+    FinishBuild(state, hooks, steps.lastBuilt);
+    return true;
 }

@@ -21,3 +21,15 @@ int TextureBuildThreads(int requested);
 // TextureBuildThreads(hooks.buildThreads) threads (1: all on this thread), then
 // uploads the last built slot again and gives the window its playing size.
 void BuildTextureSlots(TextureState& state, const PackLoadHooks& hooks);
+
+// The same build on the calling thread taken a few slots at a time, for a caller
+// that must return between them (the browser's frame callback).
+struct TextureBuildSteps {
+    int next = 0;       // the next slot to look at
+    int lastBuilt = 0;  // the last slot built so far
+};
+
+// Builds the next `count` slots that have a program (fewer at the end) as
+// BuildTextureSlots does on one thread; after the last slot it ends as
+// BuildTextureSlots does and returns true.
+bool BuildTextureSlotSteps(TextureState& state, const PackLoadHooks& hooks, TextureBuildSteps& steps, int count);

@@ -11,7 +11,22 @@
 
 // The blob is assembled into the executable's read-only data as it stands. The
 // statement ends back in .text, where the compiler starts a file and expects to
-// be after it (Windows' assembler has no ".previous").
+// be after it (Windows' assembler has no ".previous"). WebAssembly's data symbols
+// need a data section of their own, a type and a size.
+#if defined(__wasm__)
+asm(".section .rodata.tessaravine_image_blob,\"\",@\n"
+    ".p2align 4\n"
+    ".globl tessaravine_image_blob\n"
+    ".type tessaravine_image_blob,@object\n"
+    "tessaravine_image_blob:\n"
+    ".incbin \"" IMAGE_BLOB_PATH "\"\n"
+    ".globl tessaravine_image_blob_end\n"
+    ".type tessaravine_image_blob_end,@object\n"
+    "tessaravine_image_blob_end:\n"
+    ".size tessaravine_image_blob, tessaravine_image_blob_end - tessaravine_image_blob\n"
+    ".size tessaravine_image_blob_end, 0\n"
+    ".text\n");
+#else
 asm(".section .rodata\n"
     ".balign 16\n"
     ".global tessaravine_image_blob\n"
@@ -20,6 +35,7 @@ asm(".section .rodata\n"
     ".global tessaravine_image_blob_end\n"
     "tessaravine_image_blob_end:\n"
     ".text\n");
+#endif
 
 extern "C" const uint8_t tessaravine_image_blob[];
 extern "C" const uint8_t tessaravine_image_blob_end[];

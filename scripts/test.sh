@@ -4,8 +4,8 @@
 #   bash scripts/test.sh quick    the build and the unit tests only
 # Each step prints its time; the run ends with a summary, and the exit code is 0
 # only when every step passed. SKIP_SANITIZERS=1, SKIP_FUZZ=1, SKIP_V3=1,
-# SKIP_AARCH64=1 and SKIP_WINDOWS=1 leave out those steps. STRESS=1 runs the whole
-# command beside `stress-ng --cpu 2`, as on a busy machine.
+# SKIP_AARCH64=1, SKIP_WINDOWS=1 and SKIP_WEB=1 leave out those steps. STRESS=1
+# runs the whole command beside `stress-ng --cpu 2`, as on a busy machine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-full}
@@ -181,6 +181,10 @@ if [ "$mode" = full ]; then
   windows="Windows: cross-build, unit tests, texture hashes and player under Wine"
   [ "${SKIP_WINDOWS:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
     needs build -- step "$windows" bash scripts/test-windows.sh
+  # The engine built for WebAssembly: its unit tests under Node and the shipped pack's
+  # texture slots (SKIP_WEB=1 leaves it out).
+  [ "${SKIP_WEB:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
+    needs build -- step "WebAssembly: engine build, unit tests and texture hashes under Node" bash scripts/test-web.sh engine
 fi
 
 echo

@@ -10,6 +10,7 @@
 
 #include "platform/device_state.h"
 #include "platform/graphics/gl_api.h"
+#include "platform/graphics/gl_platform.h"
 #include "platform/graphics/gl_shaders.h"
 #include "platform/graphics/offscreen_video.h"
 
@@ -100,7 +101,7 @@ GLenum AddressMode(uint32_t v) {
     switch (v) {
     case 2: return GL_MIRRORED_REPEAT;
     case 3: return GL_CLAMP_TO_EDGE;
-    case 4: return GL_CLAMP_TO_BORDER;
+    case 4: return BorderAddressMode();
     case 5: return GL_MIRRORED_REPEAT;  // mirror once: close enough for coordinates in -1..1
     default: return GL_REPEAT;
     }
@@ -217,6 +218,10 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     GLuint targetFbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0, copyFbo_ = 0;
     GLuint samplers_[kShaderStages] = {};
+    bool flatFromFirstVertex_ = true;    // else flat triangles go out with their first vertex last
+    std::vector<MeshVertex> rotated_;  // FirstVertexLast's copy
+
+    const MeshVertex* FirstVertexLast(const MeshVertex* vertices, int triangleCount);
 
     bool BuildProgram(const std::string& vertex, const std::string& fragment, Program& p, std::string& error);
     const Program& ProgramFor(const bool hasTexture[kShaderStages]);
@@ -349,8 +354,8 @@ const Program& GlDevice::ProgramFor(const bool hasTexture[kShaderStages]) {
 }
 
 bool GlDevice::Init(std::string& error) {
-    if (GlVersion() < 33) {
-        error = "OpenGL 3.3 is not available (got " + std::to_string(GlVersion()) + ")";
+    if (GlVersion() < kMinimumGlVersion) {
+        error = std::string(kGlName) + " is not available (got " + std::to_string(GlVersion()) + ")";
         return false;
     }
     if (!BuildProgram(GeneralVertexShader(), GeneralFragmentShader(), general_, error)) return false;
@@ -364,8 +369,8 @@ bool GlDevice::Init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-    glEnableVertexAttribArray(2);  // A8R8G8B8: bytes B, G, R, A in memory
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glEnableVertexAttribArray(2);  // A8R8G8B8: bytes B, G, R, A in memory, swizzled by the shaders
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, diffuse)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
@@ -388,15 +393,15 @@ bool GlDevice::Init(std::string& error) {
     // Triangles list their vertices clockwise on screen when they face the
     // viewer; with y flipped into GL that is counter-clockwise.
     glFrontFace(GL_CCW);
-    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    flatFromFirstVertex_ = UseFirstVertexForFlat();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     SetViewport(state_.viewport);
     glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
+    ClearDepthValue(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SetSwapInterval(0);  // present immediately; failure (some X servers) is harmless
+    PresentWithoutWait();
     if (glGetError() != GL_NO_ERROR) {
         error = "OpenGL set-up failed";
         return false;
@@ -437,7 +442,7 @@ void GlDevice::CreateTexture(int slot, int size, TextureUsage usage) {
     std::vector<uint8_t> zero(static_cast<size_t>(size) * size * 4, 0);
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
+    TexImageBgra(size, size, zero.data());
 }
 
 int GlDevice::TextureSize(int slot) const {
@@ -458,7 +463,7 @@ void GlDevice::UnlockTexture(int slot) {
     if (!t || !t->locked) return;
     t->locked = false;
     glBindTexture(GL_TEXTURE_2D, t->id);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->size, t->size, GL_BGRA, GL_UNSIGNED_BYTE, t->shadow.data());
+    TexSubImageBgra(t->size, t->size, t->shadow.data());
     t->mipsDirty = true;
 }
 
@@ -466,7 +471,7 @@ void GlDevice::SetViewport(const Viewport& v) {
     if (!SetViewportValue(state_, v)) return;
     // Our target's row 0 is the image top, so GL's y is the image row as it is.
     glViewport(v.x, v.y, v.width, v.height);
-    glDepthRange(v.minZ, v.maxZ);
+    SetDepthRange(v.minZ, v.maxZ);
 }
 
 void GlDevice::Clear(uint32_t flags, uint32_t color, float z) {
@@ -477,7 +482,7 @@ void GlDevice::Clear(uint32_t flags, uint32_t color, float z) {
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & CLEAR_ZBuffer) {
-        glClearDepth(std::isnan(z) ? 1.0 : std::fmin(std::fmax(z, 0.0f), 1.0f));
+        ClearDepthValue(std::isnan(z) ? 1.0f : std::fmin(std::fmax(z, 0.0f), 1.0f));
         glDepthMask(GL_TRUE);  // clears ignore the depth write state
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -501,8 +506,7 @@ void GlDevice::ApplyRasterState() {
     case CULL_CCW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
     default: glDisable(GL_CULL_FACE); break;
     }
-    const uint32_t fill = rs[RS_FillMode];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == FILL_Point ? GL_POINT : fill == FILL_Wireframe ? GL_LINE : GL_FILL);
+    SetPolygonFill(rs[RS_FillMode]);
 
     if (rs[RS_AlphaBlendEnable]) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
@@ -662,9 +666,23 @@ void GlDevice::DrawTriangleList(const MeshVertex* vertices, int triangleCount) {
     UploadUniforms(program.u, hasTexture);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!flatFromFirstVertex_ && state_.renderStates[RS_ShadeMode] == SHADE_Flat)
+        vertices = FirstVertexLast(vertices, triangleCount);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangleCount) * 3 * sizeof(MeshVertex), vertices,
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, triangleCount * 3);
+}
+
+// Each triangle as (v1, v2, v0): the same winding, and the last vertex, which
+// gives the flat colour there, is the first one.
+const MeshVertex* GlDevice::FirstVertexLast(const MeshVertex* vertices, int triangleCount) {
+    rotated_.resize(static_cast<size_t>(triangleCount) * 3);
+    for (size_t i = 0; i < rotated_.size(); i += 3) {
+        rotated_[i] = vertices[i + 1];
+        rotated_[i + 1] = vertices[i + 2];
+        rotated_[i + 2] = vertices[i];
+    }
+    return rotated_.data();
 }
 
 void GlDevice::CopyRenderTargetToTexture(int slot) {
@@ -684,8 +702,7 @@ void GlDevice::CopyRenderTargetToTexture(int slot) {
 void GlDevice::ReadRenderTarget(std::vector<uint32_t>& pixels) {
     pixels.assign(static_cast<size_t>(TargetWidth()) * TargetHeight(), 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
-    // BGRA bytes in memory are A8R8G8B8 words on a little-endian machine.
-    glReadPixels(0, 0, TargetWidth(), TargetHeight(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    ReadPixelsBgra(TargetWidth(), TargetHeight(), pixels.data());
 }
 
 void GlDevice::Present() {
@@ -739,9 +756,7 @@ std::unique_ptr<GraphicsDevice> Finish(std::unique_ptr<GlDevice> device, std::st
 }  // namespace
 
 void SetGlDeviceAttributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SetGlContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/graphics/gl_api.h"
+#include "platform/graphics/gl_platform.h"
+#include "platform/graphics_device.h"
 
 struct GlOverlay {
     GLuint program = 0, vao = 0, texture = 0;
@@ -14,8 +16,7 @@ namespace {
 // Texture unit 7: the graphics device binds its own on units 0..2 only.
 constexpr int kOverlayUnit = 7;
 
-const char* kVertex = R"(#version 330 core
-uniform vec4 uRect;  // x0, y0, x1, y1 in clip space
+const char* kVertex = R"(uniform vec4 uRect;  // x0, y0, x1, y1 in clip space
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
@@ -24,14 +25,15 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-uniform sampler2D uImage;
+const char* kFragment = R"(uniform sampler2D uImage;
 in vec2 vUv;
 out vec4 colour;
 void main() { colour = texture(uImage, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* text) {
+GLuint Compile(GLenum type, const char* body) {
+    const std::string source = std::string(kGlslHeader) + body;
+    const char* text = source.c_str();
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -90,12 +92,12 @@ void DrawOverlayImage(GlOverlay& o, int windowWidth, int windowHeight, const uin
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    TexImageBgra(width, height, reinterpret_cast<const uint8_t*>(argb));
 
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    SetPolygonFill(gfx::FILL_Solid);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

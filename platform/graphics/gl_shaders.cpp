@@ -2,16 +2,18 @@
 
 #include <initializer_list>
 
+#include "platform/graphics/gl_platform.h"
+
 using namespace gfx;
 
 namespace {
 
 // Conventions: D3D matrices are uploaded untransposed, so `M * v` in GLSL is the
 // row-vector product v * M. Camera space is left-handed, +z into the screen.
-const char* const kVertexLibrary = R"glsl(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kVertexLibrary = R"glsl(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+layout(location = 2) in vec4 aColorBytes;  // A8R8G8B8: bytes B, G, R, A
+#define aColor aColorBytes.zyxw
 layout(location = 3) in vec2 aTexCoord;
 
 uniform mat4 uWorldView;
@@ -182,8 +184,7 @@ void main() {
 }
 )glsl";
 
-const char* const kFragmentLibrary = R"glsl(#version 330 core
-uniform sampler2D uTexture0;
+const char* const kFragmentLibrary = R"glsl(uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform vec4 uBumpMatrix[3];  // m00, m01, m10, m11
@@ -405,7 +406,7 @@ ShaderKey MakeShaderKey(const DeviceState& s, const bool hasTexture[kShaderStage
 }
 
 std::string SpecialisedVertexShader(const ShaderKey& k) {
-    std::string s = kVertexLibrary;
+    std::string s = std::string(kGlslHeader) + kVertexLibrary;
     s += k.flat ? "flat out vec4 vDiffuse;\n" : "out vec4 vDiffuse;\n";
     if (k.specularRead) s += k.flat ? "flat out vec4 vSpecular;\n" : "out vec4 vSpecular;\n";
     for (int i = 0; i < k.stageCount; ++i)
@@ -445,7 +446,7 @@ std::string SpecialisedVertexShader(const ShaderKey& k) {
 }
 
 std::string SpecialisedFragmentShader(const ShaderKey& k) {
-    std::string s = kFragmentLibrary;
+    std::string s = std::string(kGlslHeader) + kFragmentLibrary;
     s += k.flat ? "flat in vec4 vDiffuse;\n" : "in vec4 vDiffuse;\n";
     if (k.specularRead) s += k.flat ? "flat in vec4 vSpecular;\n" : "in vec4 vSpecular;\n";
     for (int i = 0; i < k.stageCount; ++i)
@@ -482,5 +483,5 @@ std::string SpecialisedFragmentShader(const ShaderKey& k) {
     return s;
 }
 
-std::string GeneralVertexShader() { return std::string(kVertexLibrary) + kGeneralVertexMain; }
-std::string GeneralFragmentShader() { return std::string(kFragmentLibrary) + kGeneralFragmentMain; }
+std::string GeneralVertexShader() { return std::string(kGlslHeader) + kVertexLibrary + kGeneralVertexMain; }
+std::string GeneralFragmentShader() { return std::string(kGlslHeader) + kFragmentLibrary + kGeneralFragmentMain; }

@@ -1,6 +1,7 @@
-// The pack's textures built on several threads against the build on one thread
-// with the scalar kernels: the same bytes in every slot, the same progress
-// calls and warnings, and the same state left behind.
+// The pack's textures built on several threads, and on one thread a few slots
+// per call, against the build on one thread with the scalar kernels: the same
+// bytes in every slot, the same progress calls and warnings, and the same state
+// left behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ const std::string kBin = std::string(BIN_DIR) + "/";
 struct BuildSetup {
     int threads;
     bool fastKernels;
+    int slotsPerStep = 0;  // 1 or more: BuildTextureSlotSteps with that count instead of LoadPack
 };
 
 // What a load left: the engine and everything the hooks saw.
@@ -37,6 +39,7 @@ struct LoadResult {
     std::vector<std::string> calls;  // placements, frames and warnings in order
     bool ok = false;
     std::string error;
+    int steps = 0;  // calls of BuildTextureSlotSteps
 };
 
 // Loads as the player does: embedded images, the engine's random state shared.
@@ -61,7 +64,13 @@ LoadResult Load(const std::string& pack, const std::string& fontDirectory, Build
         calls.push_back("frame " + std::to_string(engine.textures.currentTexture));
     };
     hooks.warning = [&calls](const std::string& w) { calls.push_back("warning " + w); };
-    r.ok = LoadPack(pack, fontDirectory, engine, hooks, r.error);
+    if (setup.slotsPerStep == 0) {
+        r.ok = LoadPack(pack, fontDirectory, engine, hooks, r.error);
+        return r;
+    }
+    r.ok = LoadPackTables(pack, fontDirectory, engine, hooks, r.error);
+    TextureBuildSteps steps;
+    for (bool done = !r.ok; !done; ++r.steps) done = BuildTextureSlotSteps(engine.textures, hooks, steps, setup.slotsPerStep);
     return r;
 }
 
@@ -91,7 +100,7 @@ void ExpectSameBuild(const LoadResult& a, const LoadResult& b) {
 }
 
 const BuildSetup kReference{1, false};
-const BuildSetup kThreaded[] = {{0, true}, {2, true}, {3, false}, {8, true}};
+const BuildSetup kThreaded[] = {{0, true}, {2, true}, {3, false}, {8, true}, {1, false, 1}, {1, true, 7}};
 
 TEST(TextureBuild, ShippedPackIsTheSameOnEveryThreadCount) {
     const LoadResult reference = Load(kBin + "data.msc", kBin, kReference);
@@ -99,6 +108,19 @@ TEST(TextureBuild, ShippedPackIsTheSameOnEveryThreadCount) {
         SCOPED_TRACE("threads " + std::to_string(setup.threads) + (setup.fastKernels ? " fast" : " scalar"));
         ExpectSameBuild(reference, Load(kBin + "data.msc", kBin, setup));
     }
+}
+
+// The build in steps returns after the asked number of slots: one call per built
+// slot (and the last call ends the build), or a seventh as many.
+TEST(TextureBuild, StepsReturnBetweenSlots) {
+    const LoadResult reference = Load(kBin + "data.msc", kBin, kReference);
+    ASSERT_TRUE(reference.ok) << reference.error;
+    int built = 0;
+    for (const std::string& call : reference.calls) built += call.rfind("frame ", 0) == 0;
+    --built;  // the frame after the final upload
+    ASSERT_GT(built, 10);
+    EXPECT_EQ(Load(kBin + "data.msc", kBin, {1, false, 1}).steps, built);
+    EXPECT_EQ(Load(kBin + "data.msc", kBin, {1, false, 7}).steps, (built + 6) / 7);
 }
 
 void AddStage(Texture& slot, const char* command, std::initializer_list<int> params) {
