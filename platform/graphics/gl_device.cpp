@@ -353,6 +353,7 @@ bool GlDevice::Init(std::string& error) {
         error = "OpenGL 3.3 is not available (got " + std::to_string(GlVersion()) + ")";
         return false;
     }
+    if (!LoadGlEntryPoints(error)) return false;
     if (!BuildProgram(GeneralVertexShader(), GeneralFragmentShader(), general_, error)) return false;
 
     glGenVertexArrays(1, &vao_);
