@@ -1,7 +1,8 @@
 // The lines of a fixed count of values besides the materials and the field
-// lines: each object's modifier line (the count, then six values for each
-// modifier), each scene's clone line (four values for each object) and each
-// camera line (eight values). The reader takes values from comma to comma
+// lines: the scene count and each scene's object count (one value each), each
+// object's modifier line (the count, then six values for each modifier), each
+// scene's clone line (four values for each object) and each camera line (eight
+// values). The reader takes values from comma to comma
 // whatever the lines say, so a line short of values takes the missing ones from
 // the lines after it and a line with more gives the rest to the next record:
 // every record after it shifts. The first such line of a block is reported, and
@@ -81,6 +82,19 @@ size_t PastObjectBlocks(std::string_view text, size_t geometry, const PackConten
     return pos;
 }
 
+// The scene count line and each scene's object count line: one value each.
+bool CheckCountLines(std::string_view text, size_t geometry, const PackContent& content,
+                     std::vector<CheckFinding>& out) {
+    size_t pos = geometry;
+    if (!HoldsCount(text, NextLine(text, pos), 1, "the scene count line", "line", out)) return false;
+    for (size_t s = 0; s < content.fieldAt.size() && out.size() < kMaxFindings; ++s) {
+        pos = content.fieldAt[s][0];
+        const std::string record = "scene " + std::to_string(s) + ": the object count line";
+        if (!HoldsCount(text, NextLine(text, pos), 1, record, "line", out)) return false;
+    }
+    return true;
+}
+
 void CheckModifierLines(std::string_view text, size_t pos, const PackContent& content, std::vector<CheckFinding>& out) {
     for (int s = 0; s < content.scenes.sceneCount; ++s) {
         for (int k = 0; k < content.scenes.objectCount[s] && out.size() < kMaxFindings; ++k) {
@@ -116,7 +130,8 @@ void CheckCameraLines(std::string_view text, size_t pos, std::vector<CheckFindin
 
 void CheckRecordLines(std::string_view text, const PackLayout& layout, const PackContent& content,
                       std::vector<CheckFinding>& out) {
-    if (layout.geometry != kNotFound && FieldLinesHold(text, content)) {
+    if (layout.geometry != kNotFound && CheckCountLines(text, layout.geometry, content, out) &&
+        FieldLinesHold(text, content)) {
         CheckModifierLines(text, PastObjectBlocks(text, layout.geometry, content), content, out);
         const size_t materialsKey = FindFrom(text, layout.geometry, "section:materials");
         const size_t clones = FindFrom(text, layout.geometry, "clones", materialsKey);

@@ -49,8 +49,8 @@ void CheckMaterialLines(std::string_view text, const PackLayout& layout, const P
                         std::vector<CheckFinding>& out);
 // The geometry block's field lines: one value per object, 8-bit fields in range.
 void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out);
-// The other lines of a fixed count of values: each object's modifier line, each
-// scene's clone line and each camera line.
+// The other lines of a fixed count of values: the scene and object counts, each
+// object's modifier line, each scene's clone line and each camera line.
 void CheckRecordLines(std::string_view text, const PackLayout& layout, const PackContent& content,
                       std::vector<CheckFinding>& out);
 

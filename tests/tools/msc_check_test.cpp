@@ -127,6 +127,9 @@ const Case kCases[] = {
     {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;",
      "@:33: error: material 1 has 17 numbers where 16 are read: the reader ignores the rest: "
      "\"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;\""},
+    {"2,\n", "2,8,\n",
+     "@:1: error: scene 0: the object count line holds 2 values where 1 is read: the reader takes the extra ones for "
+     "the next line, and every line after it shifts: \"2,8,\""},
     {"0,\n0,\n", "1,5,5,5,5,5,\n0,\n",
      "@:1: error: scene 0 object 0: the modifier line of 1 modifier holds 6 values where 7 are read: the reader takes "
      "the missing ones from the lines after it, and every object's modifier line after it shifts: \"1,5,5,5,5,5,\""},
