@@ -91,10 +91,10 @@ wine "$dir/msc.exe" info "$wide/data.msc" </dev/null >"$work/info.txt" 2>&1 || f
 grep -q "scenes: " "$work/info.txt" || fail "msc info: $(cat "$work/info.txt")"
 # The GUI player says what is wrong with its command line where its output goes, and exits 2;
 # --help goes to its standard output.
-code=0; wine "$dir/player-it.exe" --fps x </dev/null >"$work/usage-out.txt" 2>"$work/usage.txt" || code=$?
+code=0; timeout 120 wine "$dir/player-it.exe" --fps x </dev/null >"$work/usage-out.txt" 2>"$work/usage.txt" || code=$?
 [ "$code" -eq 2 ] || fail "player-it.exe --fps x exits with $code"
 grep -q -- '--fps takes a whole number' "$work/usage.txt" || fail "player-it.exe --fps x said: $(cat "$work/usage.txt")"
-wine "$dir/player-it.exe" --help </dev/null >"$work/help.txt" 2>/dev/null || fail "player-it.exe --help failed"
+timeout 120 wine "$dir/player-it.exe" --help </dev/null >"$work/help.txt" 2>/dev/null || fail "player-it.exe --help failed"
 grep -q '^usage: player-it.exe ' "$work/help.txt" || fail "player-it.exe --help said: $(cat "$work/help.txt")"
 
 # Wine's file channel shows which module the player opens.
