@@ -1,7 +1,5 @@
 #include "app/desktop_control.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "platform/desktop/settings.h"
+#include "platform/file_access.h"
 
 namespace {
 
@@ -161,7 +160,7 @@ std::string TrackObjectPath(int track) { return "/org/tessaravine/track/" + std:
 
 std::string TrackArtUrl(const std::string& exeDirectory, int track) {
     const std::string path = exeDirectory + "art/track-" + std::to_string(track + 1) + ".png";
-    if (path[0] != '/' || access(path.c_str(), R_OK) != 0) return "";
+    if (!IsReadableAbsoluteFile(path)) return "";
     // Percent-encoded, keeping what a path may show as it is.
     std::string url = "file://";
     for (unsigned char c : path) {

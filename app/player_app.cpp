@@ -8,6 +8,7 @@
 #include "app/window_icon.h"
 #include "platform/desktop/quit_signals.h"
 #include "platform/desktop/settings.h"
+#include "platform/window/display_check.h"
 #include "platform/window/frame_clock.h"
 #include "resources/embedded_images.h"
 
@@ -222,9 +223,7 @@ int StartPlayer(PlayerApp& app) {
 
     const bool video = InitVideo(message);
     if (video && !HasDisplay()) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "Tessaravine: no display could be opened (DISPLAY is %s)\n",
-                     display ? display : "not set");
+        std::fprintf(stderr, "Tessaravine: %s\n", NoDisplayMessage().c_str());
         return 1;
     }
     if (!video || !CreatePlayerWindow(app.platformWindow, message)) {
@@ -305,31 +304,35 @@ void IdleTurn(PlayerApp& app, const FrameHooks& hooks) {
 
 }  // namespace
 
+void RunLoopTurn(PlayerApp& app, const FrameHooks& hooks) {
+    constexpr int64_t kBackgroundWaitUs = 300000;
+    KeepSessionBus(app, MonotonicMicroseconds());
+    if (QuitSignalled()) {
+        QuitAsEscape(app);
+        return;
+    }
+    {
+        PlayerContext ctx = MakePlayerContext(app);
+        AdvanceAtModuleEnd(ctx, app.desktop);
+    }
+    // In the background the turn waits 300 ms, or less when the bus has a request.
+    if (!IsForegroundWindow(app.platformWindow)) WaitForMpris(app.mpris.get(), kBackgroundWaitUs);
+    if (app.mpris) ServeMpris(*app.mpris);
+    // Every waiting message, however many the mouse queued meanwhile, then the frame
+    // they may have asked for.
+    WindowMessage message;
+    while (!app.quit && PeekWindowMessage(app.platformWindow, message)) HandleWindowMessage(app, message);
+    if (!app.quit) IdleTurn(app, hooks);
+    if (app.mpris && !app.quit) {
+        NoteModuleState(app.desktop, app.music->IsActive(app.playback.currentChannel));
+        PublishMprisChanges(*app.mpris);
+    }
+    SaveSettingsWhenDue(app.desktop, MonotonicMicroseconds(), false);
+}
+
 int RunMessageLoop(PlayerApp& app) {
     const FrameHooks hooks = MakeFrameHooks(app);
-    constexpr int64_t kBackgroundWaitUs = 300000;
-    while (!app.quit) {
-        KeepSessionBus(app, MonotonicMicroseconds());
-        if (QuitSignalled()) {
-            QuitAsEscape(app);
-            break;
-        }
-        {
-            PlayerContext ctx = MakePlayerContext(app);
-            AdvanceAtModuleEnd(ctx, app.desktop);
-        }
-        // In the background the turn waits 300 ms, or less when the bus has a request.
-        if (!IsForegroundWindow(app.platformWindow)) WaitForMpris(app.mpris.get(), kBackgroundWaitUs);
-        if (app.mpris) ServeMpris(*app.mpris);
-        WindowMessage message;
-        if (PeekWindowMessage(app.platformWindow, message)) HandleWindowMessage(app, message);
-        else IdleTurn(app, hooks);
-        if (app.mpris && !app.quit) {
-            NoteModuleState(app.desktop, app.music->IsActive(app.playback.currentChannel));
-            PublishMprisChanges(*app.mpris);
-        }
-        SaveSettingsWhenDue(app.desktop, MonotonicMicroseconds(), false);
-    }
+    while (!app.quit) RunLoopTurn(app, hooks);
     SaveSettingsWhenDue(app.desktop, MonotonicMicroseconds(), true);
     return 0;
 }

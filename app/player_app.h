@@ -61,6 +61,10 @@ void AttachTextureBuild(PlayerApp& app);
 // Start-up in its order; returns the process exit code to use when it fails
 // (0 with `quit` set: another player was raised instead; 0 alone: the loop may run).
 int StartPlayer(PlayerApp& app);
+// One turn of the message loop: the bus, every waiting window message, then a
+// frame when one is due (in the background only when the picture changed). In
+// the background the turn first waits up to 300 ms for the bus.
+void RunLoopTurn(PlayerApp& app, const FrameHooks& hooks);
 // The message loop until Esc; returns the exit code.
 int RunMessageLoop(PlayerApp& app);
 void ShutdownPlayer(PlayerApp& app);

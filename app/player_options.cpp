@@ -70,3 +70,8 @@ OptionsResult ParsePlayerOptions(const std::vector<std::string>& args, const std
     }
     return OptionsResult::Run;
 }
+
+std::string ProgramName(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    return name.empty() ? "player" : name;
+}

@@ -14,3 +14,7 @@ enum class OptionsResult { Run, Exit, Usage };
 // stdout, exit code 0. Usage: `text` says what is wrong, for stderr, exit code 2.
 OptionsResult ParsePlayerOptions(const std::vector<std::string>& args, const std::string& program,
                                  PlayerOptions& options, std::string& text);
+
+// The program's name as its usage shows it: `path` without its directories
+// (either slash separates them); "player" when there is none.
+std::string ProgramName(const std::string& path);

@@ -1,12 +1,10 @@
 # Platform forms of the same functions. A file `name_windows.cpp` is the Windows
 # form of `name.cpp` beside it (or an addition when there is none), and
 # `name_web.cpp` the browser's (WebAssembly). The files in
-# TESSARAVINE_NOT_ON_WINDOWS need FFmpeg or POSIX ("msc record" on Windows is
-# platform/video/msc_record_windows.cpp), or are tests that run msc as a POSIX
-# child process or draw through the offscreen OpenGL driver (Linux's EGL); the
-# browser build leaves them out too.
-set(TESSARAVINE_NOT_ON_WINDOWS ${CMAKE_SOURCE_DIR}/tools/msc_record.cpp
-                               ${CMAKE_SOURCE_DIR}/platform/video/mp4_writer.cpp
+# TESSARAVINE_NOT_ON_WINDOWS need FFmpeg or POSIX, or are tests that run msc as a
+# POSIX child process or draw through the offscreen OpenGL driver (Linux's EGL);
+# the browser build leaves them out too.
+set(TESSARAVINE_NOT_ON_WINDOWS ${CMAKE_SOURCE_DIR}/platform/video/mp4_writer.cpp
                                ${CMAKE_SOURCE_DIR}/tests/pack/msc_pack_test.cpp
                                ${CMAKE_SOURCE_DIR}/tests/texture/msc_tool_test.cpp
                                ${CMAKE_SOURCE_DIR}/tests/render/frame_pixels_test.cpp)

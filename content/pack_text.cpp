@@ -45,3 +45,15 @@ size_t PastSectionMarker(std::string_view text, size_t from, std::string_view ke
     if (underscore == kNotFound) return kNotFound;
     return std::min(text.size(), underscore + 2);
 }
+
+size_t NextEntryWithin(std::string_view text, size_t entry, size_t endLine) {
+    text = text.substr(0, std::min(endLine, text.size()));  // the searches stay within the entry
+    const size_t own = FindLineStarting(text, entry + 1, "tsize=");
+    if (own == kNotFound || own >= endLine) return kNotFound;
+    const size_t next = FindLineStarting(text, own + 1, "tsize=");
+    if (next == kNotFound || next >= endLine) return kNotFound;
+    const size_t before = next < 2 ? kNotFound : text.rfind('\n', next - 2);
+    const size_t lengthLine = before == kNotFound ? 0 : before + 1;
+    const bool isLength = lengthLine < next && text[lengthLine] >= '0' && text[lengthLine] <= '9';
+    return isLength ? lengthLine : next;
+}

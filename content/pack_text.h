@@ -26,3 +26,9 @@ int LineNumberAt(std::string_view text, size_t pos);
 // Position just past the marker "key" + "_" and the character after it, as the
 // pack's section markers are stepped over; kNotFound when the key is missing.
 size_t PastSectionMarker(std::string_view text, size_t from, std::string_view key);
+
+// Where a second texture entry begins between `entry` and its "end" line: an
+// entry whose own "end" is missing runs on into the next one, whose header
+// ("tsize=") then follows the first. The next entry begins at its program-length
+// line, the line before that header; kNotFound when the entry holds one header.
+size_t NextEntryWithin(std::string_view text, size_t entry, size_t endLine);

@@ -30,15 +30,26 @@ size_t ReadTextureEntries(std::string_view text, size_t pos, PackContent& conten
     // Line numbers counted as reading goes forward.
     size_t countedTo = 0;
     int countedLine = 1;
+    // The first entry that ran on into the next one for want of its "end": the
+    // cause to name when the entries then run short.
+    int runOnSlot = -1;
+    size_t runOnAt = kNotFound;
+    auto runShort = [&](size_t at, const std::string& message) {
+        if (runOnSlot < 0) return Fail(text, at, message, error);
+        return Fail(text, runOnAt,
+                    SlotText(runOnSlot) + ": the entry has no \"end\" line before the next entry begins here: the "
+                                          "reader takes both for one entry (" + message + ")",
+                    error);
+    };
     for (int t = 0; t < kPackTextures; ++t) {
         if (pos >= text.size())
-            return Fail(text, pos, "the pack ends after " + std::to_string(t) + " of the 250 texture entries", error);
+            return runShort(pos, "the pack ends after " + std::to_string(t) + " of the 250 texture entries");
         // The entry ends at its "end" line; command names such as "RenderScene"
         // hold the same letters, so a plain search for them would cut it short.
         const size_t endLine = FindLineStarting(text, pos + 1, "end");
         if (endLine == kNotFound)
-            return Fail(text, pos, SlotText(t) + ": the entry has no \"end\" line (250 texture entries are needed)",
-                        error);
+            return runShort(pos, SlotText(t) + ": the entry has no \"end\" line (250 texture entries are needed)");
+        if (runOnSlot < 0 && (runOnAt = NextEntryWithin(text, pos, endLine)) != kNotFound) runOnSlot = t;
         const std::string_view entry = text.substr(0, endLine + 3);
         const int length = ReadNumber(text, pos);
         const size_t first = SkipSpace(text, pos);

@@ -120,6 +120,13 @@ wide="$work/東京 パック"
 mkdir -p "$wide" && cp "$dir/data.msc" "$dir/micra.wbmp" "$wide/"
 wine "$dir/msc.exe" info "$wide/data.msc" </dev/null >"$work/info.txt" 2>&1 || fail "msc info: $(cat "$work/info.txt")"
 grep -q "scenes: " "$work/info.txt" || fail "msc info: $(cat "$work/info.txt")"
+# The GUI player says what is wrong with its command line where its output goes, and exits 2;
+# --help goes to its standard output.
+code=0; timeout 120 wine "$dir/player-it.exe" --fps x </dev/null >"$work/usage-out.txt" 2>"$work/usage.txt" || code=$?
+[ "$code" -eq 2 ] || fail "player-it.exe --fps x exits with $code"
+grep -q -- '--fps takes a whole number' "$work/usage.txt" || fail "player-it.exe --fps x said: $(cat "$work/usage.txt")"
+timeout 120 wine "$dir/player-it.exe" --help </dev/null >"$work/help.txt" 2>/dev/null || fail "player-it.exe --help failed"
+grep -q '^usage: player-it.exe ' "$work/help.txt" || fail "player-it.exe --help said: $(cat "$work/help.txt")"
 
 # Wine's file channel shows which module the player opens. The waits are the end-to-end
 # tests' (tests/e2e/e2e_lib.sh: conditions with deadlines of at least 20 s).

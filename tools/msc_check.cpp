@@ -98,6 +98,7 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     const PackLayout layout = FindPackLayout(text);
     CheckGeometryLines(text, content, findings);
     CheckMaterialLines(text, layout, content, findings);
+    CheckRecordLines(text, layout, content, findings);
     CheckTextureEntries(text, layout, findings);
     const bool stopped = findings.size() >= kMaxFindings;
     std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {

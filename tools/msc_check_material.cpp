@@ -12,39 +12,8 @@ namespace {
 
 constexpr int kMaterialNumbers = 16;
 
-struct Value {
-    size_t at;
-    std::string_view text;
-    int number;
-};
-
-// The comma-terminated values of `line`, which begins at offset `start` of the text.
-std::vector<Value> LineValues(std::string_view line, size_t start) {
-    std::vector<Value> values;
-    size_t from = 0;
-    for (size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', from)) {
-        const std::string_view token = line.substr(from, comma - from);
-        values.push_back({start + from, token, ReadNumber(token, 0)});
-        from = comma + 1;
-    }
-    return values;
-}
-
-bool CheckNumbers(const IndexedText& text, const std::vector<Value>& values, std::vector<CheckFinding>& out) {
-    bool plain = true;
-    for (const Value& v : values) {
-        if (IsPlainNumber(v.text)) continue;
-        plain = false;
-        out.push_back(FindingAt(
-            text, v.at, Severity::Error,
-            v.text.empty() ? "an empty value reads as 0" : "not a number: the reader reads " + std::to_string(v.number),
-            std::string(v.text)));
-    }
-    return plain;
-}
-
 // An 8-bit field keeps the low bits of what is written.
-bool CheckByte(const IndexedText& text, const Value& v, const std::string& what, std::vector<CheckFinding>& out) {
+bool CheckByte(const IndexedText& text, const ListValue& v, const std::string& what, std::vector<CheckFinding>& out) {
     if (v.number >= 0 && v.number <= 255) return true;
     out.push_back(FindingAt(text, v.at, Severity::Error,
                             what + " " + std::to_string(v.number) + " is outside 0..255: the 8-bit field makes it " +
@@ -54,7 +23,7 @@ bool CheckByte(const IndexedText& text, const Value& v, const std::string& what,
 }
 
 // A texture slot named by a material or an object. `used`: the reference is drawn with.
-void CheckTextureSlot(const IndexedText& text, const Value& v, const std::string& what, bool used,
+void CheckTextureSlot(const IndexedText& text, const ListValue& v, const std::string& what, bool used,
                       const PackContent& content, std::vector<CheckFinding>& out) {
     if (v.number < 0 || v.number > 255) {
         out.push_back(FindingAt(text, v.at, Severity::Error,
@@ -80,7 +49,7 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
     const std::string_view text = indexed.text;
     const std::string material = "material " + std::to_string(m);
     const size_t name = line.find("mname=");
-    const std::vector<Value> values = LineValues(line.substr(0, name), start);
+    const std::vector<ListValue> values = LineValues(line.substr(0, name), start);
     const int count = static_cast<int>(values.size());
     if (name == std::string_view::npos) {
         const size_t next = FindFrom(text, start + line.size(), "mname=");
@@ -118,7 +87,7 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
     const bool blend1 = CheckByte(indexed, values[12], material + " stage 1 blend", out);
     const bool blend2 = CheckByte(indexed, values[14], material + " stage 2 blend", out);
     for (int stage = 1; stage <= 2; ++stage) {
-        const Value& blend = values[stage == 1 ? 12 : 14];
+        const ListValue& blend = values[stage == 1 ? 12 : 14];
         if ((stage == 1 ? blend1 : blend2) && blend.number > 11)
             out.push_back(FindingAt(indexed, blend.at, Severity::Warning,
                                     material + " stage " + std::to_string(stage) + " blend " +
@@ -170,7 +139,7 @@ void CheckGeometryLines(std::string_view text, const PackContent& content, std::
             const std::string_view line = LineAround(text, at, lineStart);
             // A line the reader enters in the middle follows a line already reported.
             if (lineStart != at) return;
-            const std::vector<Value> values = LineValues(line, at);
+            const std::vector<ListValue> values = LineValues(line, at);
             const std::string where =
                 "scene " + std::to_string(s) + " field line " + std::to_string(f) + " (" + kFieldNames[f] + ")";
             if (static_cast<int>(values.size()) != objects) {

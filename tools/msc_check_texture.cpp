@@ -9,6 +9,7 @@
 #include "content/pack_content.h"
 #include "content/pack_text.h"
 #include "texture/catalogue.h"
+#include "texture/font.h"
 #include "texture/interpreter.h"
 #include "texture/program_text.h"
 #include "tools/msc_findings.h"
@@ -100,6 +101,24 @@ std::vector<Token> SplitList(std::string_view list, size_t at, size_t maxTokens)
     }
 }
 
+// The font draws "!", "?", ".", ",", digits and capital letters; any other
+// character but the space is left as a gap.
+void CheckGlyphs(std::string_view text, size_t at, std::string_view drawn, std::vector<CheckFinding>& out) {
+    std::string missing;
+    size_t first = std::string_view::npos;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const char c = drawn[i];
+        if (c == ' ' || GlyphIndex(c) >= 0) continue;
+        if (first == std::string_view::npos) first = i;
+        if (missing.find(c) == std::string::npos) missing += c;
+    }
+    if (missing.empty()) return;
+    out.push_back(FindingAt(text, at + first, Severity::Warning,
+                            "the font has no glyph for \"" + missing +
+                                "\" (it draws ! ? . , digits and capital letters): each is left as a gap",
+                            std::string(drawn)));
+}
+
 void UnknownCommand(std::string_view text, const Line& line, std::vector<CheckFinding>& out) {
     const std::string written(line.text);
     const int next = LineOfNext(text, line.start, ';');
@@ -173,6 +192,7 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
                                     "the text holds " + std::to_string(words.text.size()) +
                                         " characters; only the first " + std::to_string(kTextBytes) + " are drawn",
                                     std::string(words.text)));
+        CheckGlyphs(text, words.at, words.text.substr(0, kTextBytes), out);
     } else if (drwTxt) {
         out.push_back(FindingAt(text, listAt, Severity::Error,
                                 "DrwTxt takes 3 numbers and then its text: the reader takes the text from line " +
@@ -276,6 +296,12 @@ void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::v
                                         "reader reads " +
                                         std::to_string(programLength),
                                     std::string(length)));
+        const size_t next = NextEntryWithin(text, entry, endLine);
+        if (next != kNotFound)
+            out.push_back(FindingAt(text, next, Severity::Error,
+                                    "texture slot " + std::to_string(t) +
+                                        ": the entry has no \"end\" line before the next entry begins here: the "
+                                        "reader takes both for one entry"));
         const bool builds = programLength >= 2;
         CheckHeader(text, entry, endLine, builds, out);
         const size_t name = FindFrom(text, entry, "tname=", endLine);

@@ -7,6 +7,7 @@
 #include "content/pack_content.h"
 #include "content/pack_text.h"
 #include "texture/catalogue.h"
+#include "texture/program_text.h"
 
 std::string FormatFinding(const std::string& path, const CheckFinding& f) {
     std::string s = path;
@@ -67,6 +68,7 @@ PackLayout FindPackLayout(std::string_view text) {
     if (close == kNotFound) return layout;
     const size_t geometry = PastSectionMarker(text, close + 1, "section:geometry");
     if (geometry == kNotFound) return layout;
+    layout.geometry = geometry;
     layout.materials = PastSectionMarker(text, geometry, "section:materials");
     if (layout.materials == kNotFound) return layout;
     size_t pos = layout.materials;
@@ -88,6 +90,41 @@ PackLayout FindPackLayout(std::string_view text) {
     const size_t track = FindFrom(text, pos, "track_");
     if (track != kNotFound) layout.textEnd = track;
     return layout;
+}
+
+std::vector<ListValue> LineValues(std::string_view line, size_t start) {
+    std::vector<ListValue> values;
+    size_t from = 0;
+    for (size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', from)) {
+        const std::string_view token = line.substr(from, comma - from);
+        values.push_back({start + from, token, ReadNumber(token, 0)});
+        from = comma + 1;
+    }
+    return values;
+}
+
+namespace {
+template <typename Text>
+bool CheckNumbersIn(const Text& text, const std::vector<ListValue>& values, std::vector<CheckFinding>& out) {
+    bool plain = true;
+    for (const ListValue& v : values) {
+        if (IsPlainNumber(v.text)) continue;
+        plain = false;
+        out.push_back(FindingAt(
+            text, v.at, Severity::Error,
+            v.text.empty() ? "an empty value reads as 0" : "not a number: the reader reads " + std::to_string(v.number),
+            std::string(v.text)));
+    }
+    return plain;
+}
+}  // namespace
+
+bool CheckNumbers(std::string_view text, const std::vector<ListValue>& values, std::vector<CheckFinding>& out) {
+    return CheckNumbersIn(text, values, out);
+}
+
+bool CheckNumbers(const IndexedText& text, const std::vector<ListValue>& values, std::vector<CheckFinding>& out) {
+    return CheckNumbersIn(text, values, out);
 }
 
 bool IsPlainNumber(std::string_view token) {

@@ -27,6 +27,7 @@ constexpr size_t kMaxFindings = 1000;
 
 // Where the reader finds each part of a pack's text (offsets; kNotFound when absent).
 struct PackLayout {
+    size_t geometry = std::string_view::npos;      // just past "section:geometry_"
     size_t materials = std::string_view::npos;     // the first material line
     size_t cameraMarker = std::string_view::npos;  // "section:rendersettings"
     std::vector<size_t> entries;                   // the first character of each texture entry read
@@ -62,6 +63,22 @@ void CheckMaterialLines(std::string_view text, const PackLayout& layout, const P
                         std::vector<CheckFinding>& out);
 // The geometry block's field lines: one value per object, 8-bit fields in range.
 void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out);
+// The other lines of a fixed count of values: the scene and object counts, each
+// object's modifier line, each scene's clone line and each camera line.
+void CheckRecordLines(std::string_view text, const PackLayout& layout, const PackContent& content,
+                      std::vector<CheckFinding>& out);
+
+// One comma-terminated value of a line: where it stands, as written, as read.
+struct ListValue {
+    size_t at;
+    std::string_view text;
+    int number;
+};
+// The comma-terminated values of `line`, which begins at offset `start` of the text.
+std::vector<ListValue> LineValues(std::string_view line, size_t start);
+// An error for each value that is not a plain number; false when there was one.
+bool CheckNumbers(std::string_view text, const std::vector<ListValue>& values, std::vector<CheckFinding>& out);
+bool CheckNumbers(const IndexedText& text, const std::vector<ListValue>& values, std::vector<CheckFinding>& out);
 
 // One number as written between separators: true when it is an optional sign and
 // digits (white space around it allowed, as the reader skips it).

@@ -6,7 +6,9 @@
 // --camera the camera slot's view is applied; without it the identity view
 // (pivot at the origin, zoom 1, no rotation), which still stands points in the
 // device's (X, Z, Y) order. Triangles keep the build's vertex order.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "geometry/clones.h"
@@ -92,8 +94,11 @@ bool WriteObj(const std::string& path, const MeshBuffer& mesh, const MeshOptions
     for (int t = 0; t + 2 < count; t += 3)
         std::fprintf(f.get(), "f %d/%d/%d %d/%d/%d %d/%d/%d\n", t + 1, t + 1, t + 1, t + 2, t + 2, t + 2, t + 3, t + 3,
                      t + 3);
-    if (std::ferror(f.get())) {
-        error = "cannot write " + path;
+    // What stays in the stream's buffer is written at the close: its failure counts too.
+    const bool written = !std::ferror(f.get());
+    const int failure = errno;
+    if (std::fclose(f.release()) != 0 || !written) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : failure);
         return false;
     }
     return true;

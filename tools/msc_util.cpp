@@ -1,6 +1,6 @@
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "tools/msc.h"
@@ -26,12 +26,18 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!f || std::fwrite(data, 1, size, f.get()) != size) {
-        error = "cannot write " + path;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    return true;
+    // What stays in the stream's buffer is written at the close: its failure counts too.
+    errno = 0;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    int failure = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) ok = false, failure = errno;
+    if (!ok) error = "cannot write " + path + ": " + (failure ? std::strerror(failure) : "the write fell short");
+    return ok;
 }
 
 bool WritePngFromBgra(const std::string& path, int width, int height, const uint8_t* bgra, std::string& error) {

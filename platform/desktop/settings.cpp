@@ -5,15 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/utf8_path.h"
+#include "platform/desktop/settings_file.h"
 
 namespace {
 
-// A settings file is a few lines: anything longer is not ours.
-constexpr size_t kMaxSettingsBytes = 4096;
+// A settings file is a few lines: one this long is not ours, and is left alone.
+constexpr uintmax_t kMaxSettingsBytes = 1 << 20;
 
 std::string Trim(const std::string& s) {
     const size_t begin = s.find_first_not_of(" \t\r");
@@ -49,13 +51,40 @@ std::string VolumeLine(const PlayerSettings& s) {
 
 std::string MutedLine(const PlayerSettings& s) { return s.muted ? "muted=1" : "muted=0"; }
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    if (!in) return false;
-    text.resize(kMaxSettingsBytes);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return true;
+enum class TextRead { Read, Missing, Failed };
+
+// The whole file; Missing when there is none, Failed (with `error`) when one is
+// there that cannot be read or is far too long for a settings file.
+TextRead ReadText(const std::string& path, std::string& text, std::string& error) {
+    const std::filesystem::path file = Utf8Path(path);
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(file, code);
+    if (status.type() == std::filesystem::file_type::not_found) return TextRead::Missing;
+    if (code) {
+        error = "cannot read it: " + code.message();
+        return TextRead::Failed;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = "it is not a file";
+        return TextRead::Failed;
+    }
+    const uintmax_t size = std::filesystem::file_size(file, code);
+    if (!code && size > kMaxSettingsBytes) {
+        error = "it is " + std::to_string(size) + " bytes, far too long for a settings file; it is left as it is";
+        return TextRead::Failed;
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read it: ") + (errno ? std::strerror(errno) : "it cannot be opened");
+        return TextRead::Failed;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || text.size() > kMaxSettingsBytes) {
+        error = "cannot read it whole";
+        return TextRead::Failed;
+    }
+    return TextRead::Read;
 }
 
 }  // namespace
@@ -101,9 +130,22 @@ std::string MergeSettings(const std::string& text, const PlayerSettings& setting
     return out;
 }
 
+std::string SettingsDirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of(kSettingsPathSeparators);
+    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
+}
+
+bool MakeSettingsDirectory(const std::string& path, std::string& error) {
+    const std::string dir = SettingsDirectoryOf(path);
+    return MakeOneDirectory(SettingsDirectoryOf(dir), error) && MakeOneDirectory(dir, error);
+}
+
 PlayerSettings ReadSettings(const std::string& path, std::string* problem) {
-    std::string text;
-    if (path.empty() || !ReadText(path, text)) return {};
+    std::string text, error;
+    if (path.empty()) return {};
+    const TextRead read = ReadText(path, text, error);
+    if (read == TextRead::Failed && problem && problem->empty()) *problem = error;
+    if (read != TextRead::Read) return {};
     return ParseSettings(text, problem);
 }
 
@@ -113,7 +155,11 @@ bool WriteSettings(const std::string& path, const PlayerSettings& settings, std:
         return false;
     }
     if (!MakeSettingsDirectory(path, error)) return false;
-    std::string old;
-    ReadText(path, old);
+    // The file is rewritten from what it holds: one that cannot be read whole is not replaced.
+    std::string old, why;
+    if (ReadText(path, old, why) == TextRead::Failed) {
+        error = path + ": " + why;
+        return false;
+    }
     return ReplaceSettingsFile(path, MergeSettings(old, settings), error);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The player's remembered settings: $XDG_CONFIG_HOME/tessaravine/settings
 // (~/.config/tessaravine/settings when XDG_CONFIG_HOME is unset), lines of
-// "key=value". A missing or unreadable file gives the defaults; a bad value gives
-// that value's default and a problem to report.
+// "key=value". A missing file gives the defaults, and so does one that cannot be
+// read whole (or is far too long for settings), with a problem to report; a bad
+// value gives that value's default and a problem to report.
 #include <string>
 
 struct PlayerSettings {
@@ -31,5 +32,6 @@ std::string MergeSettings(const std::string& text, const PlayerSettings& setting
 
 PlayerSettings ReadSettings(const std::string& path, std::string* problem = nullptr);
 // Rewrites the file with MergeSettings through ReplaceSettingsFile, after
-// MakeSettingsDirectory. `error` says why when it fails.
+// MakeSettingsDirectory. A file that is there but cannot be read whole is left
+// as it is, and `error` says so; `error` says why whenever it fails.
 bool WriteSettings(const std::string& path, const PlayerSettings& settings, std::string& error);

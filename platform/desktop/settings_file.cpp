@@ -1,3 +1,5 @@
+#include "platform/desktop/settings_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,38 +10,43 @@
 
 #include "platform/desktop/settings.h"
 
-namespace {
+const char kSettingsPathSeparators[] = "/";
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
-}
-
-bool MakeDirectory(const std::string& dir, std::string& error) {
+bool MakeOneDirectory(const std::string& dir, std::string& error) {
     if (dir.empty() || mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
     error = "cannot create " + dir + ": " + std::strerror(errno);
     return false;
 }
 
-}  // namespace
+namespace {
 
-bool MakeSettingsDirectory(const std::string& path, std::string& error) {
-    const std::string dir = DirectoryOf(path);
-    return MakeDirectory(DirectoryOf(dir), error) && MakeDirectory(dir, error);
+// Writes all of `text`, however the system splits it; 0 or the error number.
+// A write that makes no progress without an error counts as a full disk.
+int WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<size_t>(n);
+    }
+    return fsync(fd) == 0 ? 0 : errno;
 }
+
+}  // namespace
 
 bool ReplaceSettingsFile(const std::string& path, const std::string& text, std::string& error) {
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
-        error = "cannot write " + DirectoryOf(path) + ": " + std::strerror(errno);
+        error = "cannot write " + SettingsDirectoryOf(path) + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) ok = false, failure = errno;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    if (ok) failure = errno;
+    int failure = WriteAll(fd, text);
+    if (close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (failure == 0) failure = errno;
     error = "cannot write " + path + ": " + std::strerror(failure);
     unlink(temp.c_str());
     return false;

@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/desktop/settings.h"
+#include "platform/desktop/settings_file.h"
 #include "platform/utf8_windows.h"
 
 namespace {
@@ -20,23 +22,6 @@ std::string SystemMessage(DWORD code) {
     return Utf8FromWide(message);
 }
 
-// The part of `path` before its last separator (either slash); empty when there is none.
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
-}
-
-bool MakeDirectory(const std::string& dir, std::string& error) {
-    if (dir.empty() || CreateDirectoryW(WideFromUtf8(dir).c_str(), nullptr)) return true;
-    const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS) {
-        const DWORD attributes = GetFileAttributesW(WideFromUtf8(dir).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    }
-    error = "cannot create " + dir + ": " + SystemMessage(code);
-    return false;
-}
-
 // Creates a file beside `path` under a name no one else uses; INVALID_HANDLE_VALUE when none can be made.
 HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& temp) {
     const std::wstring stem = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-";
@@ -49,11 +34,33 @@ HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& temp) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Writes all of `text`, however the system splits it, and flushes it; 0 or the
+// error code. A write that makes no progress without an error counts as a full disk.
+DWORD WriteAll(HANDLE file, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, text.data() + done, chunk, &written, nullptr)) return GetLastError();
+        if (written == 0) return ERROR_HANDLE_DISK_FULL;
+        done += written;
+    }
+    return FlushFileBuffers(file) ? 0 : GetLastError();
+}
+
 }  // namespace
 
-bool MakeSettingsDirectory(const std::string& path, std::string& error) {
-    const std::string dir = DirectoryOf(path);
-    return MakeDirectory(DirectoryOf(dir), error) && MakeDirectory(dir, error);
+const char kSettingsPathSeparators[] = "\\/";
+
+bool MakeOneDirectory(const std::string& dir, std::string& error) {
+    if (dir.empty() || CreateDirectoryW(WideFromUtf8(dir).c_str(), nullptr)) return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = GetFileAttributesW(WideFromUtf8(dir).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    }
+    error = "cannot create " + dir + ": " + SystemMessage(code);
+    return false;
 }
 
 bool ReplaceSettingsFile(const std::string& path, const std::string& text, std::string& error) {
@@ -61,18 +68,15 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& text, std::
     std::wstring temp;
     const HANDLE file = CreateTemporaryBeside(target, temp);
     if (file == INVALID_HANDLE_VALUE) {
-        error = "cannot write " + DirectoryOf(path) + ": " + SystemMessage(GetLastError());
+        error = "cannot write " + SettingsDirectoryOf(path) + ": " + SystemMessage(GetLastError());
         return false;
     }
-    DWORD written = 0;
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-              written == text.size() && FlushFileBuffers(file);
-    DWORD failure = ok ? 0 : GetLastError();
-    if (!CloseHandle(file) && ok) ok = false, failure = GetLastError();
+    DWORD failure = WriteAll(file, text);
+    if (!CloseHandle(file) && failure == 0) failure = GetLastError();
     // The rename reaches the disk before the call returns.
-    if (ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (failure == 0 && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    if (ok) failure = GetLastError();
+    if (failure == 0) failure = GetLastError();
     error = "cannot write " + path + ": " + SystemMessage(failure);
     DeleteFileW(temp.c_str());
     return false;

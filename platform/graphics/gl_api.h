@@ -1,7 +1,7 @@
 #pragma once
 // OpenGL's declarations. On Linux libepoxy resolves every function; on Windows
-// opengl32 exports GL 1.1 and the later functions are resolved through SDL on
-// their first call (gl_functions_windows.cpp). In the browser the device runs on
+// opengl32 exports GL 1.1 and the later functions are looked up through SDL when
+// a device is created (gl_functions_windows.cpp). In the browser the device runs on
 // WebGL2, OpenGL ES 3.0: the few calls that differ there are in gl_platform.h.
 #if defined(_WIN32)
 #define GL_GLEXT_PROTOTYPES 1
@@ -15,6 +15,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+// Looks up the OpenGL functions the device uses where the system does not link
+// them (Windows), with a context current; false with `error` naming the first one
+// the driver lacks.
+bool LoadGlEntryPoints(std::string& error);
+#ifdef _WIN32
+// The same from `lookUp` (a test gives a driver that lacks one); `missing` names it.
+bool LoadGlEntryPointsFrom(void* (*lookUp)(const char*), std::string& missing);
+#endif
 
 // The current context's version as major * 10 + minor (45 for 4.5, 30 for
 // "OpenGL ES 3.0 (WebGL 2.0 ...)"); 0 when unknown.

@@ -358,6 +358,7 @@ bool GlDevice::Init(std::string& error) {
         error = std::string(kGlName) + " is not available (got " + std::to_string(GlVersion()) + ")";
         return false;
     }
+    if (!LoadGlEntryPoints(error)) return false;
     if (!BuildProgram(GeneralVertexShader(), GeneralFragmentShader(), general_, error)) return false;
 
     glGenVertexArrays(1, &vao_);

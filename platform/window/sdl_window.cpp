@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -147,15 +148,6 @@ bool InitVideo(std::string& message) {
     return true;
 }
 
-bool HasDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    const std::string name = driver;
-    if (name != "offscreen" && name != "dummy") return true;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    return asked && name == asked;
-}
-
 void ShutdownVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER); }
 
 bool CreatePlayerWindow(PlatformWindow& w, std::string& message) {
@@ -224,16 +216,33 @@ bool PeekWindowMessage(PlatformWindow& w, WindowMessage& m) {
     return false;
 }
 
-bool QuitWaiting(PlatformWindow&) {
-    SDL_PumpEvents();
-    SDL_Event events[64];
-    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < count; ++i) {
-        const SDL_Event& e = events[i];
-        if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-            return true;
+namespace {
+
+// Every queued event of one type, in order, left in the queue: the buffer grows
+// until the queue's events of that type all fit.
+std::vector<SDL_Event> QueuedEvents(SDL_EventType type) {
+    std::vector<SDL_Event> events(64);
+    for (;;) {
+        const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, type, type);
+        if (count < static_cast<int>(events.size())) {
+            events.resize(static_cast<size_t>(std::max(count, 0)));
+            return events;
+        }
+        events.resize(events.size() * 2);
     }
+}
+
+}  // namespace
+
+bool QuitWaiting(PlatformWindow&) {
+    // Looked for by type: however much mouse motion and other input is queued
+    // ahead of it, a quit request is seen.
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return true;
+    for (const SDL_Event& e : QueuedEvents(SDL_KEYDOWN))
+        if (e.key.keysym.sym == SDLK_ESCAPE) return true;
+    for (const SDL_Event& e : QueuedEvents(SDL_WINDOWEVENT))
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
     return false;
 }
 

@@ -26,9 +26,6 @@ struct ScreenArea {
 // Initialises SDL video; `message` tells why when it fails.
 bool InitVideo(std::string& message);
 void ShutdownVideo();
-// False when SDL found no display and fell back to a driver without one
-// (offscreen, dummy) that nobody asked for with SDL_VIDEODRIVER.
-bool HasDisplay();
 
 // Creates the hidden borderless player window, ready for an OpenGL context.
 bool CreatePlayerWindow(PlatformWindow& window, std::string& message);

@@ -72,4 +72,92 @@ TEST(WindowMessages, CloseEndsThePlayerAsEscapeDoes) {
     }
 }
 
+// SDL's own queue, with only the event subsystem: events pushed here are what the
+// loop and the texture build find waiting.
+class QueuedInput : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    // What a mouse moving over the window and keys let go queue: far more than 64 events.
+    static void PushBusyInput() {
+        for (int i = 0; i < 300; ++i) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = i % 200;
+            e.motion.y = 10;
+            Push(e);
+            if (i % 3 == 0) Push(Key(SDL_KEYUP, SDLK_ESCAPE));
+        }
+    }
+    static SDL_Event Key(SDL_EventType type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        return e;
+    }
+    static SDL_Event Window(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        return e;
+    }
+};
+
+// The texture build asks whether Esc or a close is waiting: it is seen behind any
+// amount of other input, only a press of Esc counts, and nothing is taken away.
+TEST_F(QueuedInput, AQuitRequestIsSeenBehindAnyOtherInput) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    struct Case {
+        const char* what;
+        SDL_Event last;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"Esc pressed", Key(SDL_KEYDOWN, SDLK_ESCAPE), true},
+        {"the window's close", Window(SDL_WINDOWEVENT_CLOSE), true},
+        {"the application's quit", quit, true},
+        {"another key", Key(SDL_KEYDOWN, SDLK_a), false},
+        {"the window uncovered", Window(SDL_WINDOWEVENT_EXPOSED), false},
+    };
+    for (const Case& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        PushBusyInput();
+        Push(c.last);
+        PlatformWindow window;
+        EXPECT_EQ(QuitWaiting(window), c.quits) << c.what;
+        EXPECT_TRUE(SDL_HasEvent(SDL_MOUSEMOTION) && SDL_HasEvent(c.last.type)) << c.what << ": events were taken";
+    }
+}
+
+// A background window gets about a hundred mouse messages a second: one loop turn
+// handles all that wait, so a wheel step or a close behind them acts at once.
+TEST_F(QueuedInput, OneTurnHandlesEveryWaitingMessage) {
+    PlayerApp app;
+    app.music = std::make_unique<FakeMusic>();
+    app.tracks = MakeTrackTable(".it");
+    SelectTrack(0, app.tracks, "", *app.music, app.playback, app.engine.scenes);
+    app.renderEnabled = 0;  // in the background, with nothing new to draw
+    app.drawnSelections = app.playback.selections;
+    app.drawnScene = app.engine.scenes.currentScene;
+    PushBusyInput();
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    Push(wheel);
+    RunLoopTurn(app, MakeFrameHooks(app));
+    EXPECT_DOUBLE_EQ(app.desktop.volume, StepVolume(1.0, -1));
+    EXPECT_FALSE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) << "messages left for later turns";
+    EXPECT_FALSE(app.quit);
+
+    PushBusyInput();
+    Push(Window(SDL_WINDOWEVENT_CLOSE));
+    RunLoopTurn(app, MakeFrameHooks(app));
+    EXPECT_TRUE(app.quit);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct OptionCase {
@@ -35,6 +37,20 @@ TEST(PlayerOptions, Table) {
         if (c.result == OptionsResult::Run) EXPECT_EQ(options.framesPerSecond, c.fps);
         EXPECT_NE(text.find(c.in), std::string::npos) << text;
     }
+}
+
+// Usage lines name the program as it was called, without its directories,
+// whichever slash the system separates them with.
+TEST(PlayerOptions, ProgramNameLeavesOutTheDirectories) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"player-it", "player-it"},
+        {"./build/bin/player-it", "player-it"},
+        {"C:\\Program Files\\Tessaravine\\player-it.exe", "player-it.exe"},
+        {"Z:\\work/bin\\player-mo3.exe", "player-mo3.exe"},
+        {"", "player"},
+        {"dir/", "player"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(ProgramName(path), name) << path;
 }
 
 }  // namespace

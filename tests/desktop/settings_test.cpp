@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "../temp_directory.h"
 #include "common/utf8_path.h"
@@ -138,6 +147,81 @@ TEST_F(SettingsFile, AMissingHomeIsNotCreated) {
     EXPECT_NE(error.find(home + "/.config"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(home));
 }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The rewrite starts from the whole file, however long its other lines make it.
+TEST_F(SettingsFile, RewriteKeepsEveryLineOfALongFile) {
+    const std::string path = dir_ + "/settings";
+    std::string others;
+    for (int i = 0; others.size() < 20000; ++i) others += "note" + std::to_string(i) + "=" + std::string(60, 'x') + "\n";
+    std::ofstream(Utf8Path(path), std::ios::binary) << others << "volume=0.1\n";
+    std::string problem;
+    EXPECT_DOUBLE_EQ(ReadSettings(path, &problem).volume, 0.1);
+    EXPECT_EQ(problem, "");
+    std::string error;
+    ASSERT_TRUE(WriteSettings(path, {0.7, true}, error)) << error;
+    EXPECT_EQ(ReadAll(path), others + "volume=0.7000\nmuted=1\n");
+}
+
+// A file the player cannot read whole is never replaced: neither one far too long
+// for settings nor one that cannot be opened (a link that leads to itself).
+TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAlone) {
+    const std::string huge = dir_ + "/huge";
+    const std::string hugeText = "volume=0.3\n" + std::string(3 << 20, '#');
+    std::ofstream(Utf8Path(huge), std::ios::binary) << hugeText;
+    const std::string loop = dir_ + "/loop";
+    std::error_code code;
+    std::filesystem::create_symlink("loop", Utf8Path(loop), code);
+    struct Case {
+        std::string path, said;
+    };
+    std::vector<Case> cases{{huge, "far too long"}};
+    if (!code) cases.push_back({loop, "cannot read it"});  // Windows without the right to make links
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_DOUBLE_EQ(ReadSettings(c.path, &problem).volume, 1.0) << c.path;
+        EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+        std::string error;
+        EXPECT_FALSE(WriteSettings(c.path, {0.7, true}, error)) << c.path;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadAll(huge), hugeText);
+    if (!code) {
+        EXPECT_TRUE(std::filesystem::is_symlink(Utf8Path(loop)));
+    }
+}
+
+#ifndef _WIN32
+// A write the system cuts short (here at the file size limit) is reported with the
+// system's reason, never as "Success", and leaves the old file and no other.
+TEST_F(SettingsFile, AShortWriteReportsTheRealError) {
+    const std::string path = dir_ + "/settings";
+    const std::string before = "theme=" + std::string(200, 'd') + "\n";
+    std::ofstream(Utf8Path(path), std::ios::binary) << before;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WriteSettings(path, {0.5}, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_EQ(error.find("Success"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), before);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1);
+}
+#endif
 
 TEST_F(SettingsFile, UnwritablePlaceIsAnErrorWithAReason) {
     const std::string blocker = dir_ + "/file";

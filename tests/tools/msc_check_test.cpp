@@ -127,6 +127,26 @@ const Case kCases[] = {
     {"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,mname=rock;", "0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;",
      "@:33: error: material 1 has 17 numbers where 16 are read: the reader ignores the rest: "
      "\"0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,17,mname=rock;\""},
+    {"2,\n", "2,8,\n",
+     "@:1: error: scene 0: the object count line holds 2 values where 1 is read: the reader takes the extra ones for "
+     "the next line, and every line after it shifts: \"2,8,\""},
+    {"0,\n0,\n", "1,5,5,5,5,5,\n0,\n",
+     "@:1: error: scene 0 object 0: the modifier line of 1 modifier holds 6 values where 7 are read: the reader takes "
+     "the missing ones from the lines after it, and every object's modifier line after it shifts: \"1,5,5,5,5,5,\""},
+    {"0,\n0,\n", "0,\n0,7,\n",
+     "@+1:1: error: scene 0 object 1: the modifier line of 0 modifiers holds 2 values where 1 is read: the reader "
+     "takes the extra ones for the next object's modifier line, and every object's modifier line after it shifts: "
+     "\"0,7,\""},
+    {"clones\n0,0,0,0,0,0,0,0,\n", "clones\n0,0,0,0,0,0,0,\n",
+     "@+1:1: error: scene 0 clone line (4 values for each of 2 objects) holds 7 values where 8 are read: the reader "
+     "takes the missing ones from the lines after it, and every scene's clone line after it shifts: "
+     "\"0,0,0,0,0,0,0,\""},
+    {"camera_\n64,0,0,0,0,0,100,0,\n", "camera_\n64,0,0,0,0,0,100,\n",
+     "@+1:1: error: the line of camera 0 holds 7 values where 8 are read: the reader takes the missing ones from the "
+     "lines after it, and every camera line after it shifts: \"64,0,0,0,0,0,100,\""},
+    {"DrwTxt(10,20,14,HI);", "DrwTxt(10,20,14,Hi #);",
+     "@:18: warning: the font has no glyph for \"i#\" (it draws ! ? . , digits and capital letters): each is left "
+     "as a gap: \"Hi #\""},
     {"1,1,\n", "1,1,1,\n",
      "@:1: error: scene 0 field line 3 (material) holds 3 values for 2 objects: the reader takes "
      "the extra ones for the next line's, and every field after it shifts: \"1,1,1,\""},
@@ -165,6 +185,27 @@ TEST(MscCheck, EachMalformedLineIsReportedWhereItStands) {
         for (const CheckFinding& f : checked.findings) lines.push_back(FormatFinding("p.msc", f));
         EXPECT_THAT(lines, testing::Contains("p.msc:" + Expand(c.expected, LineOf(pack, at + 1))));
     }
+}
+
+// An entry without its "end" runs on into the next one, and the entries then run
+// short at the end of the pack: the cause is named where the next entry begins.
+TEST(MscCheck, AMissingEndIsReportedWhereTheNextEntryBegins) {
+    const std::string pack = FixturePack();
+    const std::string closing = "DrwTxt(10,20,14,HI);\nend\n";
+    const size_t at = pack.find(closing);
+    ASSERT_NE(at, std::string::npos);
+    std::string changed = pack;
+    changed.erase(at + closing.size() - 4, 4);
+    const int nextEntry = LineOf(changed, at + closing.size() - 4);
+    TempDirectory dir("msc-check");
+    std::ofstream(dir.path / "micra.wbmp", std::ios::binary) << std::string(1285, '\0');
+    std::vector<CheckFinding> findings;
+    std::string error;
+    EXPECT_FALSE(CheckPackBytes("p.msc", changed, (dir.path / "micra.wbmp").string(), findings, error));
+    EXPECT_EQ(error, "p.msc: line " + std::to_string(nextEntry) +
+                         ": texture data: texture slot 1: the entry has no \"end\" line before the next entry begins "
+                         "here: the reader takes both for one entry (texture slot 249: the entry has no \"end\" "
+                         "line (250 texture entries are needed))");
 }
 
 TEST(MscCheck, CrlfLineEndingsAreOneFindingAndTheRestIsCheckedAsLf) {

@@ -78,11 +78,22 @@ TEST(MscHelp, AnOutputOfAnotherKindIsRefusedWithWhatIsWritten) {
     }
 }
 
-TEST(MscHelp, ViewWithoutADisplaySaysSoInOneLine) {
-    const MscRun run =
-        Msc(std::string("view '") + BIN_DIR + "/data.msc'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "msc view: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+// msc view asks SDL, as the player does, whether a window would be seen, whatever
+// DISPLAY says: without a display it says so in one line; a driver asked for by
+// name is used (Windows has no DISPLAY at all), so the view goes on to its pack.
+TEST(MscHelp, ViewAsksSdlWhetherAWindowCanShow) {
+    const std::string missing = std::string(BIN_DIR) + "/no-such-pack.msc";
+    // A runtime directory without a compositor's socket, as a session without a display has.
+    const std::string quiet = std::string("XDG_RUNTIME_DIR='") + BIN_DIR + "'";
+    const MscRun none = Msc(std::string("view '") + BIN_DIR + "/data.msc'",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + quiet);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, "msc view: no display could be opened (DISPLAY is not set)\n");
+    const MscRun asked =
+        Msc("view '" + missing + "'", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " + quiet);
+    EXPECT_EQ(asked.code, 1);
+    EXPECT_EQ(asked.err.find("display"), std::string::npos) << asked.err;
+    EXPECT_EQ(asked.err.rfind("msc view: " + missing, 0), 0u) << asked.err;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// "msc record" on Windows: Debian ships no FFmpeg for Windows, so this build has
-// no MP4 encoder and says so before doing anything.
+// "msc record" on Windows, in place of msc_record.cpp: Debian ships no FFmpeg for
+// Windows, so this build has no MP4 encoder and says so before doing anything.
 #include <cstdio>
 
 #include "tools/msc_record.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "tests/temp_directory.h"
-#include "tools/msc_file_watch.h"
+#include "platform/file_watch.h"
 
 namespace {
 

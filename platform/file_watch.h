@@ -1,7 +1,7 @@
 #pragma once
-// Word from the system that a file changed, so that msc view
-// looks at its files at once instead of at the next poll. Linux has inotify;
-// elsewhere the watch is unavailable and the poll alone finds changes.
+// Word from the system that a file changed, so that msc view looks at its files
+// at once instead of at the next poll. Linux has inotify (file_watch.cpp); on
+// Windows the watch is unavailable and the poll alone finds changes.
 #include <string>
 
 struct FileWatch {

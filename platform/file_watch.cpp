@@ -1,6 +1,5 @@
-#include "tools/msc_file_watch.h"
+#include "platform/file_watch.h"
 
-#ifdef __linux__
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -39,11 +38,3 @@ bool FileChanged(FileWatch& watch) {
     }
     return changed;
 }
-
-#else
-
-FileWatch::~FileWatch() = default;
-void WatchFile(const std::string&, FileWatch&) {}
-bool FileChanged(FileWatch&) { return false; }
-
-#endif
