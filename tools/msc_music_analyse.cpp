@@ -58,6 +58,10 @@ void PrintFeatures(const std::string& path, const music::AudioFeatures& f) {
     std::printf("\n");
     std::printf("  chord loop      %.1f s, repeated by %.0f %% of the track\n", f.loopSeconds,
                 100.0 * f.loopRepeatShare);
+    std::printf("  chord changes   %.1f per minute\n", f.chordChangesPerMinute);
+    std::printf("  exact return    %.0f %% of the four-bar windows come back nearly exactly later\n",
+                100.0 * f.exactReturnShare);
+    std::printf("  loudness range  %.1f LU (EBU R 128 LRA)\n", f.loudnessRangeLu);
     std::printf("  changes at     ");
     if (f.boundaries.empty()) std::printf(" (none)");
     for (const music::SoundBoundary& b : f.boundaries) std::printf(" %.0f s (%.1f)", b.seconds, b.strength);
@@ -99,6 +103,9 @@ const Measure kMeasures[] = {
     {"chrom %", "%6.1f", [](const music::AudioFeatures& f) { return 100.0 * f.chromaticShare; }},
     {"loop s", "%6.1f", [](const music::AudioFeatures& f) { return f.loopSeconds; }},
     {"repeat%", "%6.0f", [](const music::AudioFeatures& f) { return 100.0 * f.loopRepeatShare; }},
+    {"chords/m", "%6.1f", [](const music::AudioFeatures& f) { return f.chordChangesPerMinute; }},
+    {"return%", "%6.0f", [](const music::AudioFeatures& f) { return 100.0 * f.exactReturnShare; }},
+    {"LRA LU", "%6.1f", [](const music::AudioFeatures& f) { return f.loudnessRangeLu; }},
     {"changes", "%6.0f", [](const music::AudioFeatures& f) { return static_cast<double>(f.boundaries.size()); }},
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "assets/music/harmony_analysis.h"
+#include "assets/music/loudness_range.h"
+#include "assets/music/return_analysis.h"
 
 namespace music {
 
@@ -54,6 +56,7 @@ struct Spectra {
     std::vector<double> centroid;              // per second, Hz
     std::vector<double> magnitudeSum;          // per second: total magnitude (weight of the centroid)
     std::vector<Chroma> chroma;                // per half second: magnitude per pitch class
+    std::vector<SoundCell> frameSound;         // per frame: power per band, then magnitude per pitch class
     double highPower = 0.0, totalPower = 0.0;  // above 6 kHz, and all of it
 };
 
@@ -94,6 +97,7 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
             x[i] = at < mono.size() ? mono[at] * window[i] : 0.0;
         }
         Fft(x);
+        SoundCell sound(kBands + 12, 0.0f);
         size_t second = std::min((start + kFrame / 2) / sampleRate, seconds - 1);
         double flux = 0.0;
         for (int k = 0; k <= kFrame / 2; ++k) {
@@ -102,8 +106,10 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
             flux += std::max(0.0, logMag[k] - previous[k]);
             s.magnitudeSum[second] += mag;
             weighted[second] += mag * k * sampleRate / kFrame;
-            if (pitchClass[k] >= 0 && !s.chroma.empty())
+            if (pitchClass[k] >= 0 && !s.chroma.empty()) {
                 s.chroma[std::min((start + kFrame / 2) / halfSecond, s.chroma.size() - 1)][pitchClass[k]] += mag;
+                sound[kBands + pitchClass[k]] += static_cast<float>(mag);
+            }
             s.totalPower += mag * mag;
             if (k > highBin) s.highPower += mag * mag;
         }
@@ -113,7 +119,9 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
             double power = 0.0;
             for (int k = edges[b]; k < edges[b + 1]; ++k) power += std::norm(x[k]);
             s.bands[second][b] += power / (edges[b + 1] - edges[b]);
+            sound[b] = static_cast<float>(power / (edges[b + 1] - edges[b]));
         }
+        s.frameSound.push_back(std::move(sound));
         counts[second] += 1.0;
     }
     for (size_t t = 0; t < seconds; ++t) {
@@ -214,6 +222,35 @@ std::vector<SoundBoundary> Boundaries(const std::vector<std::vector<double>>& db
     if (peaks.size() > 10) peaks.resize(10);
     std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
     return peaks;
+}
+
+// Cells of four frames (about 46 ms), each the mean of the eight frames around it so that a
+// repeat that lands a little off the cell grid still matches; levels in dB, floored 60 dB
+// under the loudest band and the loudest pitch class.
+std::vector<SoundCell> SoundCells(const std::vector<SoundCell>& frames) {
+    constexpr size_t kStep = 4;
+    std::vector<SoundCell> cells;
+    if (frames.empty()) return cells;
+    const size_t dims = frames[0].size();
+    for (size_t c = 0; c * kStep < frames.size(); ++c) {
+        size_t lo = c * kStep >= kStep / 2 ? c * kStep - kStep / 2 : 0;
+        size_t hi = std::min(frames.size(), c * kStep + kStep + kStep / 2);
+        SoundCell cell(dims, 0.0f);
+        for (size_t f = lo; f < hi; ++f)
+            for (size_t d = 0; d < dims; ++d) cell[d] += frames[f][d] / static_cast<float>(hi - lo);
+        cells.push_back(std::move(cell));
+    }
+    float loudestBand = -200.0f, loudestPitch = -200.0f;
+    for (SoundCell& cell : cells)
+        for (size_t d = 0; d < dims; ++d) {
+            bool band = d < static_cast<size_t>(kBands);
+            cell[d] = static_cast<float>(band ? Db(cell[d]) : 2.0 * Db(cell[d]));  // power, or magnitude
+            (band ? loudestBand : loudestPitch) = std::max(band ? loudestBand : loudestPitch, cell[d]);
+        }
+    for (SoundCell& cell : cells)
+        for (size_t d = 0; d < dims; ++d)
+            cell[d] = std::max(cell[d], (d < static_cast<size_t>(kBands) ? loudestBand : loudestPitch) - 60.0f);
+    return cells;
 }
 
 double GroupDistance(const std::vector<double>& a, const std::vector<double>& b, double scale) {
@@ -326,6 +363,13 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
     ChordLoop loop = FindChordLoop(s.chroma, 0.5);
     f.loopSeconds = loop.seconds;
     f.loopRepeatShare = loop.repeatShare;
+    f.chordChangesPerMinute = ChordChangesPerMinute(s.chroma, 0.5);
+    // Four bars of four beats at the tempo found, kept between 4 and 16 s.
+    double window = std::clamp(16.0 * 60.0 / std::max(f.tempoBpm, 1.0), 4.0, 16.0);
+    double cellSeconds = 4.0 / s.framesPerSecond;
+    f.exactReturnShare =
+        ExactReturnShare(SoundCells(s.frameSound), static_cast<size_t>(std::lround(window / cellSeconds)));
+    f.loudnessRangeLu = LoudnessRangeLu(samples, sampleRate);
 
     for (int i = 0; i < kContourPoints; ++i) {
         size_t lo = f.perSecondDb.size() * i / kContourPoints;

@@ -37,6 +37,9 @@ struct AudioFeatures {
     double chromaticShare = 0.0;    // pitch-class energy outside each window's best key, mean over windows
     double loopSeconds = 0.0;       // lag at which the harmony repeats best (the chord loop)
     double loopRepeatShare = 0.0;   // share of the track whose harmony repeats one loop later
+    double exactReturnShare = 0.0;  // share of its four-bar windows whose sound recurs nearly exactly later
+    double chordChangesPerMinute = 0.0;
+    double loudnessRangeLu = 0.0;  // EBU R 128 loudness range (LRA)
 };
 
 // In-place radix-2 FFT; x.size() must be a power of two.

@@ -60,22 +60,22 @@ struct Section {
 std::vector<Section> FormSections(Form f) {
     switch (f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
-            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false},       {1, 4, 4, 2, false}, {0, 3, 3, 2, false},
+            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false},       {1, 4, 4, 2, false}, {0, 2, 2, 2, false},
                     {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true}, {1, 4, 4, 2, true},  {0, 2, 1, 1, true}};
-        case Form::AABA:
-            return {{0, 1, 1, 1, false},       {0, 2, 3, 2, false}, {0, 3, 3, 2, false},
+        case Form::AABA:  // the second A plays the first again
+            return {{0, 1, 1, 1, false},       {0, 3, 3, 2, false}, {0, 3, 3, 2, false},
                     {1, 2, 2, 2, false, true}, {0, 4, 4, 2, true},  {0, 1, 1, 1, true}};
-        case Form::Rondo:  // the refrain comes back between three episodes
-            return {{0, 2, 2, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
-                    {0, 4, 4, 1, false}, {3, 2, 3, 1, false}, {0, 4, 4, 1, true}};
+        case Form::Rondo:  // the refrain comes back as it was between three episodes, louder at the end
+            return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
+                    {0, 3, 3, 1, false}, {3, 2, 3, 1, false}, {0, 4, 4, 1, true}};
         case Form::BuildDrop:  // a long build, the drop, a breakdown, a second build and drop
             return {{0, 0, 3, 4, false}, {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true},
                     {0, 1, 3, 2, false}, {1, 4, 4, 2, true},  {0, 1, 1, 1, true}};
         case Form::ThroughComposed:  // every section new, an arch of energy
-            return {{0, 1, 1, 1, false},      {0, 2, 2, 2, false}, {1, 3, 3, 2, false}, {2, 4, 4, 2, true},
+            return {{0, 2, 2, 1, false},      {0, 2, 2, 2, false}, {1, 3, 3, 2, false}, {2, 4, 4, 2, true},
                     {3, 2, 2, 2, true, true}, {2, 3, 3, 1, true},  {3, 1, 1, 1, true}};
-        case Form::Ambient:  // no drums; the parts breathe in and out
-            return {{0, 0, 0, 2, false},      {1, 1, 2, 2, false}, {0, 1, 1, 2, false},
+        case Form::Ambient:  // no drums; the parts breathe in and out, the first theme comes back as it was
+            return {{0, 1, 1, 2, false},      {1, 2, 2, 2, false}, {0, 1, 1, 2, false},
                     {2, 1, 1, 2, true, true}, {0, 2, 1, 2, true},  {3, 0, 0, 1, true}};
     }
     return {};
@@ -112,14 +112,18 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
     std::vector<Section> sections = FormSections(s.form);
     std::vector<int> counts = SectionCounts(sections, s);
     std::vector<PatternPlan> plan;
-    std::array<int, 4> visits{};
+    std::array<int, 4> visits{}, lastSection{};
+    for (size_t i = 0; i < sections.size(); ++i) lastSection[sections[i].theme] = static_cast<int>(i);
     for (size_t i = 0; i < sections.size(); ++i) {
         const Section& sec = sections[i];
         int count = counts[i];
         for (int j = 0; j < count; ++j) {
             PatternPlan p;
             p.theme = sec.theme;
-            p.energy = count > 1 ? sec.energyFrom + (sec.energyTo - sec.energyFrom) * j / (count - 1) : sec.energyFrom;
+            // The energy moves a step per eight-bar phrase, so that a phrase's two patterns play alike.
+            int phrases = (count + 1) / 2;
+            p.energy = phrases > 1 ? sec.energyFrom + (sec.energyTo - sec.energyFrom) * (j / 2) / (phrases - 1)
+                                   : sec.energyFrom;
             p.index = j;
             p.count = count;
             p.section = static_cast<int>(i);
@@ -128,6 +132,7 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
             p.contrast = sec.contrast;
             if (sec.contrast && s.contrast.energy >= 0) p.energy = s.contrast.energy, p.build = false;
             p.keyChanged = sec.keyChange && s.keyChange != 0;
+            p.varied = p.visit > 0 && lastSection[sec.theme] == static_cast<int>(i);
             plan.push_back(p);
         }
         ++visits[sec.theme];
@@ -292,21 +297,24 @@ it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next,
     const Harmony harmony = HarmonyOf(s, plan, c.key, next);
     int shift = plan.index % 2 ? 2 : 0;
     std::vector<MelodyNote> phrase =
-        Phrase(c.motifs[plan.theme], c.meter, harmony, shift, plan.index % 2 == 1, plan.visit);
+        Phrase(c.motifs[plan.theme], c.meter, harmony, shift, plan.index % 2 == 1, plan.varied ? plan.visit : 0);
+    ColourMelody(c, phrase);
     const Contrast& k = s.contrast;
     int e = plan.energy;
     bool drums = !(plan.contrast && k.drumsOut);
     bool swell = plan.index == 0 && (e == 0 || plan.section == 0);
-    WritePads(c, p, harmony, voicing, 16 + 5 * e, swell, plan.contrast && k.openVoicing);
+    bool narrow = s.liftQuiet;
+    WritePads(c, p, harmony, voicing, narrow ? 22 + 4 * e : 16 + 5 * e, swell, plan.contrast && k.openVoicing);
     if (drums) WriteDrums(c, p, plan);
     if (drums && e >= 2) WriteShaker(c, p, 12 + 3 * e);
-    if (plan.contrast && k.pedal && e >= 1) {
+    bool quietMain = !plan.contrast && plan.theme == 0 && e <= 2;
+    if ((plan.contrast && k.pedal && e >= 1) || (s.tonicPedal && quietMain && e >= 1)) {
         WritePedal(c, p);
     } else if (e >= 1 && !(plan.contrast && k.bassOut)) {
         WriteBass(c, p, harmony, e >= 2 ? s.bass : BassStyle::Long);
         if (e >= 3) WriteSub(c, p, harmony);
     }
-    if (e <= 1) WriteTexture(c, p, phrase, harmony, 30 + 6 * e);
+    if (e <= 1) WriteTexture(c, p, phrase, harmony, narrow ? 36 + 4 * e : 30 + 6 * e);
     if (e >= 2) WriteMelody(c, p, phrase, harmony, kLead, s.leadOctave, 36 + 3 * e, true);
     if (e >= 3) WriteMelody(c, p, phrase, harmony, kLeadDouble, s.leadOctave - 1, 24 + 2 * e, false);
     if (e == 1 || e >= 3) WriteArpeggio(c, p, harmony, e == 1 ? 20 : 26);
@@ -381,6 +389,35 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternP
     return p;
 }
 
+// Everything a pattern's notes follow from but the running choices (the player's hand, the
+// ghost notes): two places in the form with the same key play the same pattern, as a tracker
+// plays a pattern again, and the changes are kept for phrase ends, fills and the last return.
+struct PatternKey {
+    int theme = 0, energy = 0, half = 0;
+    bool contrast = false, keyChanged = false, varied = false, sectionEnd = false;
+    bool roll = false, first = false, swell = false, stop = false;
+    Key next;
+    bool changes = false;
+    bool operator==(const PatternKey&) const = default;
+};
+
+PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, const Key* next, bool first) {
+    PatternKey k;
+    k.theme = plan.theme;
+    k.energy = plan.energy;
+    k.half = plan.index % 2;
+    k.contrast = plan.contrast;
+    k.keyChanged = plan.keyChanged;
+    k.varied = plan.varied;
+    k.swell = plan.index == 0 && (plan.energy == 0 || plan.section == 0);
+    k.sectionEnd = plan.index == plan.count - 1;
+    k.roll = plan.build && k.sectionEnd;
+    k.first = first;
+    k.stop = LouderSectionFollows(plan, following);
+    if (next) k.next = *next, k.changes = true;
+    return k;
+}
+
 // The pattern with only the track's channels, in the layout's order.
 it::Pattern Project(const it::Pattern& full, const std::vector<Channel>& layout) {
     it::Pattern p = it::MakePattern(full.rows, static_cast<int>(layout.size()));
@@ -420,18 +457,31 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
     int density = s.form == Form::Ambient ? 0 : s.tempo >= 140 ? 1 : 2;
     if (s.tempo < 90) density = 0;
     if (s.melodyDensity >= 0) density = std::min(s.melodyDensity, 2);
-    c.motifs[0] = MakeMotif(c.rng, c.meter, density, -1, 8, 2);
-    c.motifs[1] = MakeMotif(c.rng, c.meter, std::min(2, density + 1), 2, 11, 7);
-    c.motifs[2] = MakeMotif(c.rng, c.meter, std::max(0, density - 1), -3, 5, 0);
-    c.motifs[3] = MakeMotif(c.rng, c.meter, density, 0, 9, 4);
+    c.motifs[0] = MakeMotif(c.rng, c.meter, density, -1, 8, 2, s.rests);
+    c.motifs[1] = MakeMotif(c.rng, c.meter, std::min(2, density + 1), 2, 11, 7, s.rests);
+    c.motifs[2] = MakeMotif(c.rng, c.meter, std::max(0, density - 1), -3, 5, 0, s.rests);
+    c.motifs[3] = MakeMotif(c.rng, c.meter, density, 0, 9, 4, s.rests);
     const BarChord home{0, c.key, 0};
     std::array<int, 3> voicing = {ChordNote(home, 0, -1), ChordNote(home, 1, -1), ChordNote(home, 2, -1)};
     std::vector<PatternPlan> plan = PlanForm(s);
+    struct Written {
+        PatternKey key;
+        int index;
+        std::array<int, 3> voicing;  // the pads' chord after it
+    };
+    std::vector<Written> written;
     for (size_t i = 0; i < plan.size(); ++i) {
         Key next;
         bool changes = i + 1 < plan.size() && !plan[i + 1].last && plan[i + 1].index == 0;
         if (changes) next = KeyOf(s, plan[i + 1]);
         const PatternPlan* following = i + 1 < plan.size() ? &plan[i + 1] : nullptr;
+        PatternKey key = KeyOfPattern(plan[i], following, changes ? &next : nullptr, i == 0);
+        auto again = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.key == key; });
+        if (again != written.end() && !plan[i].last) {
+            m.orders.push_back(again->index);
+            voicing = again->voicing;
+            continue;
+        }
         it::Pattern p =
             Project(WritePattern(c, plan[i], following, changes ? &next : nullptr, voicing, i == 0), layout);
         // Identical patterns are stored once.
@@ -442,6 +492,7 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
             index = static_cast<int>(m.patterns.size());
             m.patterns.push_back(std::move(p));
         }
+        written.push_back({key, index, voicing});
         m.orders.push_back(index);
     }
     return m;

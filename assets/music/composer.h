@@ -107,6 +107,13 @@ struct TrackStyle {
     bool halfTime = false;          // the drums play half-time throughout
     int drumsFrom = 1;              // the lowest energy at which the drums play
     int melodyDensity = -1;         // 0 long notes .. 2 short ones; -1 by the tempo and form
+    // Colour in the harmony.
+    int chromatic = 0;          // percent of the melody's steps and long notes given a chromatic passing or neighbour note
+    bool blueNotes = false;     // the melody bends up from the flat third and leans on the flat seventh; the tonic chord takes the flat seventh
+    bool suspensions = false;   // the pads hold the fourth over a new chord and resolve it half a bar later
+    bool tonicPedal = false;    // the bass holds the key's root under the chords of the quiet main-theme sections
+    bool liftQuiet = false;     // the quiet parts play louder, so that the sections stay close in level
+    int rests = 15;             // percent chance of a rest in place of a motif note
 };
 
 // The style of track 0..11.

@@ -8,7 +8,8 @@
 namespace music {
 
 // Two bars of melody: note lengths drawn from the track's density, beats favoured.
-std::vector<MelodyNote> MakeMotif(Rng& rng, const MeterShape& meter, int density, int low, int high, int start) {
+std::vector<MelodyNote> MakeMotif(Rng& rng, const MeterShape& meter, int density, int low, int high, int start,
+                                  int rests) {
     static const int kLengths[3][5] = {{4, 8, 8, 12, 6}, {2, 4, 4, 6, 8}, {2, 2, 4, 2, 6}};
     static const int kMoves[] = {-2, -1, -1, 1, 1, 2, 0, 3, -3, 1, -1, 4};
     std::vector<MelodyNote> motif;
@@ -17,7 +18,7 @@ std::vector<MelodyNote> MakeMotif(Rng& rng, const MeterShape& meter, int density
         int pos = 0;
         while (pos < meter.rowsPerBar) {
             int length = std::min(kLengths[density][rng.Below(5)], meter.rowsPerBar - pos);
-            bool rest = pos > 0 && rng.Chance(15);
+            bool rest = pos > 0 && rng.Chance(rests);
             if (!rest) {
                 motif.push_back({bar * meter.rowsPerBar + pos, length, degree});
                 degree = std::clamp(degree + kMoves[rng.Below(12)], low, high);
@@ -64,6 +65,41 @@ std::vector<MelodyNote> Phrase(const std::vector<MelodyNote>& motif, const Meter
     add(3 * r, g, approach, 0);
     add(3 * r + g, r - g, target, 0);
     return out;
+}
+
+// Colour the track's plan asks for, in place: a whole-tone step is filled by the semitone
+// between (a passing note in the last quarter of the note before), a long note dips to its
+// lower chromatic neighbour and back, and in a bluesy track a third bends up from the flat
+// third and a seventh leans on the flat seventh.
+void ColourMelody(Composition& c, std::vector<MelodyNote>& notes) {
+    const TrackStyle& s = c.style;
+    if (s.chromatic == 0 && !s.blueNotes) return;
+    auto pitch = [&](const MelodyNote& n) { return DegreeNote(c.key.tonic, c.key.scale, n.degree) + n.alter; };
+    std::vector<MelodyNote> out;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        MelodyNote n = notes[i];
+        const MelodyNote* next = i + 1 < notes.size() ? &notes[i + 1] : nullptr;
+        int step = next && next->step == n.step + n.length ? pitch(*next) - pitch(n) : 0;
+        int third = Mod7(n.degree) == 2 ? DegreeNote(c.key.tonic, c.key.scale, 2) - c.key.tonic : 0;
+        if (s.blueNotes && n.alter == 0 && third == 4 && n.length >= 4 && c.rng.Chance(60)) {
+            out.push_back({n.step, 1, n.degree, -1});  // the bend up from the flat third
+            n.step += 1, n.length -= 1;
+        } else if (s.blueNotes && n.alter == 0 && Mod7(n.degree) == 6 && n.length >= 2 && c.rng.Chance(50) &&
+                   DegreeNote(c.key.tonic, c.key.scale, 6) - c.key.tonic == 11) {
+            n.alter = -1;  // the flat seventh
+        } else if (n.alter == 0 && (step == 2 || step == -2) && n.length >= 4 && c.rng.Chance(s.chromatic)) {
+            int quarter = std::max(1, n.length / 4);
+            out.push_back({n.step, n.length - quarter, n.degree, 0});
+            n = {n.step + n.length - quarter, quarter, n.degree, step / 2};  // the semitone on the way
+        } else if (n.alter == 0 && n.length >= 4 && c.rng.Chance(s.chromatic / 2)) {
+            int half = n.length / 2, quarter = n.length / 4;
+            out.push_back({n.step, half, n.degree, 0});
+            out.push_back({n.step + half, quarter, n.degree, -1});
+            n = {n.step + half + quarter, n.length - half - quarter, n.degree, 0};
+        }
+        out.push_back(n);
+    }
+    notes = std::move(out);
 }
 
 void WriteMelody(Composition& c, it::Pattern& p, const std::vector<MelodyNote>& notes, const Harmony& harmony,

@@ -96,7 +96,7 @@ void WriteDrums(Composition& c, it::Pattern& p, const PatternPlan& plan) {
             case Kit::Brushed: BrushedBar(c, p, base, e); break;
         }
     }
-    if (plan.index == 0 && e >= 4 && s.kit != Kit::Brushed) PutNote(p, 0, kPerc, 60, c.ins.open, 44);  // crash
+    if (plan.index % 2 == 0 && e >= 4 && s.kit != Kit::Brushed) PutNote(p, 0, kPerc, 60, c.ins.open, 44);  // crash
     int lastBar = (kBarsPerPattern - 1) * r;
     bool sectionEnd = plan.index == plan.count - 1;
     if (plan.build && sectionEnd) {  // a snare roll rising into the next section
@@ -144,7 +144,9 @@ void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle
                 break;
             case BassStyle::Octaves:
                 for (int st = 0; st < r; st += 2) {
-                    note(st, st % 4 ? root + 12 : root, 50);
+                    // The last eighth leans a semitone into the next root as often as the track takes colour.
+                    bool lean = st == r - 2 && next != root && c.rng.Chance(c.style.chromatic);
+                    note(st, lean ? next + (next > root ? -1 : 1) : st % 4 ? root + 12 : root, 50);
                     PutSpecial(p, base + st + 1, kBass, it::kNoteOff);
                 }
                 break;
@@ -195,19 +197,47 @@ void WriteSub(Composition& c, it::Pattern& p, const Harmony& harmony) {
         PutNote(p, bar * c.meter.rowsPerBar, kSub, BassRoot(harmony[bar]) - 12, c.ins.sub, 40);
 }
 
+namespace {
+
+// The pad voice that sounds the chord's third takes the fourth above it on the bar line and
+// slides down onto the third half a bar later: a suspension that resolves.
+void Suspend(Composition& c, it::Pattern& p, int bar, const BarChord& h) {
+    int third = ChordNote(h, 1, 0), fourth = DegreeNote(h.key.tonic, h.key.scale, h.chord + 3);
+    int half = c.meter.groups.size() > 1 ? c.meter.groups[c.meter.groups.size() / 2] : c.meter.rowsPerBar / 2;
+    for (int ch : {kPad1, kPad2, kPad3}) {
+        it::Cell& on = it::At(p, bar * c.meter.rowsPerBar, ch);
+        if (on.note < 0 || on.note > 119 || ((on.note - third) % 12 + 12) % 12 != 0) continue;
+        int sus = fourth;
+        while (sus <= on.note) sus += 12;
+        while (sus > on.note + 2) sus -= 12;
+        if (sus <= on.note) return;
+        it::Cell& resolve = it::At(p, bar * c.meter.rowsPerBar + half, ch);
+        resolve.note = on.note;
+        resolve.command = it::kTonePortamento;
+        resolve.param = 0x30;
+        on.note = sus;
+        return;
+    }
+}
+
+}  // namespace
+
 // The chord on three voices led smoothly from the last, and on a fourth the root an octave
 // over the top. An open voicing drops the lowest voice an octave and lifts the top one.
 void WritePads(Composition& c, it::Pattern& p, const Harmony& harmony, std::array<int, 3>& voicing, int volume,
                bool swell, bool open) {
     for (int bar = 0; bar < kBarsPerPattern; ++bar) {
         std::array<int, 3> v = Voicing(harmony[bar], voicing);
-        std::array<int, 4> sounding = {v[0] - (open ? 12 : 0), v[1], v[2] + (open ? 12 : 0), ChordNote(harmony[bar], 0, 1)};
+        // In a bluesy track the fourth voice plays the flat seventh over the root instead of its octave.
+        int top = ChordNote(harmony[bar], 0, 1) - (c.style.blueNotes && harmony[bar].chord == 0 ? 2 : 0);
+        std::array<int, 4> sounding = {v[0] - (open ? 12 : 0), v[1], v[2] + (open ? 12 : 0), top};
         for (int i = 0; i < 4; ++i)
             if (bar == 0 || (i < 3 ? v[i] != voicing[i] : v != voicing)) {
                 int channel = i < 3 ? kPad1 + i : kPad4;
                 int level = (swell ? volume / 3 : volume) - (i == 3 ? 8 : 0);
                 PutNote(p, bar * c.meter.rowsPerBar, channel, sounding[i], c.ins.pad, level);
             }
+        if (c.style.suspensions && bar > 0 && !(harmony[bar] == harmony[bar - 1])) Suspend(c, p, bar, harmony[bar]);
         voicing = v;
     }
     if (swell) {  // the chord grows out of silence: volume slides up over the first two bars
@@ -230,7 +260,8 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
         int root = ChordNote(h, 0, 0);
         if (s.chipArpeggio) {  // one held note, the chord played by the arpeggio effect
             int third = ChordNote(h, 1, 0) - root;
-            int fifth = ChordNote(h, 2, 0) - root;
+            bool blue = s.blueNotes && h.chord == 0;  // a bluesy track plays the flat seventh over its tonic
+            int fifth = blue ? 10 : ChordNote(h, 2, 0) - root;
             PutNote(p, base, kArp, root, c.ins.arp, volume);
             for (int st = 0; st < r - 2; ++st) PutCommand(p, base + st, kArp, it::kArpeggio, (third << 4) | fifth);
             PutSpecial(p, base + r - 2, kArp, it::kNoteOff);
@@ -240,7 +271,9 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
         int step = s.arpStep > 0 ? s.arpStep : slow ? 2 : 1;
         for (int st = 0, i = 0; st < r; st += step, ++i) {
             int tone = kOrder[i % 8];
-            int note = tone == 3 ? root + 12 : ChordNote(h, tone, 0);
+            int note = tone == 3 ? root + (s.blueNotes && h.chord == 0 ? 10 : 12) : ChordNote(h, tone, 0);
+            // The last note of the figure now and then dips to the semitone under the root: a chromatic neighbour.
+            if (i % 8 == 7 && c.rng.Chance(s.chromatic)) note = root - 1;
             while (note > 79) note -= 12;  // keep the picked notes in the singing range
             PutNote(p, base + st, kArp, note, c.ins.arp, i % 2 ? volume - 8 : volume);
             if (st % 4 == 0 && swing >= 16) PutCommand(p, base + st, kArp, it::kSetPan, (st / 4) % 2 ? 128 - swing : 128 + swing);

@@ -44,6 +44,7 @@ struct BarChord {
     int degree = 0;
     Key key;
     int chord = 0;  // degree of the root in `key`
+    bool operator==(const BarChord&) const = default;
 };
 using Harmony = std::array<BarChord, kBarsPerPattern>;
 
@@ -57,7 +58,8 @@ struct PatternPlan {
     bool build = false;  // energy rising through the section
     bool contrast = false;  // the part that breaks the main loop
     bool keyChanged = false;
-    bool last = false;  // the ending
+    bool varied = false;  // the theme's last return, played with its melody changed
+    bool last = false;    // the ending
 };
 
 struct MelodyNote {
@@ -100,9 +102,11 @@ int BassRoot(const BarChord& b);
 std::array<int, 3> Voicing(const BarChord& b, const std::array<int, 3>& previous);
 
 // Melody (composer_melody.cpp).
-std::vector<MelodyNote> MakeMotif(Rng& rng, const MeterShape& meter, int density, int low, int high, int start);
+std::vector<MelodyNote> MakeMotif(Rng& rng, const MeterShape& meter, int density, int low, int high, int start,
+                                  int rests);
 std::vector<MelodyNote> Phrase(const std::vector<MelodyNote>& motif, const MeterShape& meter, const Harmony& harmony,
                                int shift, bool answer, int visit);
+void ColourMelody(Composition& c, std::vector<MelodyNote>& notes);
 void WriteMelody(Composition& c, it::Pattern& p, const std::vector<MelodyNote>& notes, const Harmony& harmony,
                  int channel, int octaveShift, int volume, bool expressive);
 void WriteEcho(Composition& c, it::Pattern& p, int from, int to, int delay, int percent);

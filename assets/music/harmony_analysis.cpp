@@ -126,4 +126,47 @@ ChordLoop FindChordLoop(const std::vector<Chroma>& frames, double frameSeconds) 
     return loop;
 }
 
+std::vector<int> TriadPerFrame(const std::vector<Chroma>& frames) {
+    std::array<Chroma, 24> triads{};
+    for (int t = 0; t < 24; ++t) {
+        Chroma c{};
+        int root = t % 12;
+        for (int step : {0, t < 12 ? 4 : 3, 7}) c[(root + step) % 12] = 1.0;
+        triads[t] = Normalised(c);
+    }
+    double loudest = 0.0;
+    for (const Chroma& f : frames) loudest = std::max(loudest, Sum(f));
+    std::vector<int> out;
+    for (const Chroma& f : frames) {
+        if (Sum(f) < 0.01 * loudest || Sum(f) <= 0.0) {
+            out.push_back(-1);
+            continue;
+        }
+        Chroma z = Normalised(f);
+        int best = 0;
+        for (int t = 1; t < 24; ++t)
+            if (Dot(z, triads[t]) > Dot(z, triads[best])) best = t;
+        out.push_back(best);
+    }
+    return out;
+}
+
+double ChordChangesPerMinute(const std::vector<Chroma>& frames, double frameSeconds, int holdFrames) {
+    std::vector<int> triad = TriadPerFrame(frames);
+    int held = -1, changes = 0;
+    size_t withChord = 0;
+    for (size_t t = 0; t < triad.size(); ++t) {
+        if (triad[t] < 0) continue;
+        ++withChord;
+        if (triad[t] == held) continue;
+        size_t run = t;
+        while (run < triad.size() && triad[run] == triad[t]) ++run;
+        if (run - t < static_cast<size_t>(std::max(1, holdFrames))) continue;
+        if (held >= 0) ++changes;
+        held = triad[t];
+    }
+    double minutes = withChord * frameSeconds / 60.0;
+    return minutes > 0.0 ? changes / minutes : 0.0;
+}
+
 }  // namespace music

@@ -25,6 +25,14 @@ struct ChordLoop {
 
 ChordLoop FindChordLoop(const std::vector<Chroma>& frames, double frameSeconds);
 
+// The best of the 24 major and minor triads per frame (0..11 major on that root, 12..23
+// minor), -1 where a frame has hardly any energy.
+std::vector<int> TriadPerFrame(const std::vector<Chroma>& frames);
+
+// Changes of chord a minute: a change counts when another triad holds for `holdFrames` frames
+// or more, so that a passing note does not count. Over the frames that have a chord.
+double ChordChangesPerMinute(const std::vector<Chroma>& frames, double frameSeconds, int holdFrames = 2);
+
 double Mean(const std::vector<double>& v);
 double StandardDeviation(const std::vector<double>& v);
 

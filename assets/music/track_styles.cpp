@@ -35,8 +35,8 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
     return {.tempo = 124,
             .tonic = 64,
             .scale = Scale::Lydian,
-            .progression = {{{0}, {1}, {5}, {4}}},
-            .progressionB = {{{3}, {4}, {2, kSecondary}, {5}}},
+            .progression = {{{0}, {1}, {5, kBorrowed}, {4}}},
+            .progressionB = {{{3, kBorrowed}, {4}, {2, kSecondary}, {5}}},
             .contrast = {.keyShift = -3,
                          .scale = Scale::Minor,
                          .progression = {{{0}, {5}, {2}, {4, kBorrowed}}},
@@ -62,11 +62,13 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .vibrato = 0x24,
             .channels = AllChannels(),
             .width = 0.7,
-            .sectionDb = 6,
+            .sectionDb = 9,
             .bandBreaks = true,
             .stopBeats = 3,
             .hatStep = 1,
-            .arpStep = 4};
+            .arpStep = 4,
+            .chromatic = 35,
+            .suspensions = true};
 }
 
 TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric piano and organ
@@ -74,7 +76,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .tonic = 65,
             .scale = Scale::Dorian,
             .progression = {{{0}, {3}, {6}, {4, kSecondary}}},
-            .progressionB = {{{2}, {5}, {1}, {4}}},
+            .progressionB = {{{2}, {5, kBorrowed}, {1}, {4}}},
             .contrast = {.keyShift = 5,
                          .scale = Scale::Mixolydian,
                          .progression = {{{1}, {4}, {0}, {3, kBorrowed}}},
@@ -99,19 +101,24 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kControl},
             .width = 0.45,
+            .barsPerChord = 2,
             .sectionDb = 3,
             .phraseBreaks = true,
             .bandBreaks = true,
             .hatStep = 2,
-            .drumsFrom = 4};
+            .drumsFrom = 4,
+            .chromatic = 50,
+            .suspensions = true,
+            .liftQuiet = true,
+            .rests = 45};
 }
 
 TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box over it
     return {.tempo = 148,
             .tonic = 62,
             .scale = Scale::HarmonicMinor,
-            .progression = {{{0}, {5}, {3}, {4}}},
-            .progressionB = {{{5}, {3}, {1, kSecondary}, {4}}},
+            .progression = {{{0}, {5}, {3, kBorrowed}, {4}}},
+            .progressionB = {{{5, kBorrowed}, {3}, {1, kSecondary}, {4}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
                          .progression = {{{0}, {3}, {4}, {5, kBorrowed}}},
@@ -134,18 +141,20 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kBass, kPad1, kPad2, kPad3, kLead, kArp, kBells, kTexture, kControl},
             .width = 0.35,
-            .sectionDb = 6,
+            .sectionDb = 1,
             .bandBreaks = true,
             .arpStep = 4,
             .drumsFrom = 3,
-            .melodyDensity = 2};
+            .melodyDensity = 2,
+            .chromatic = 40,
+            .liftQuiet = true};
 }
 
 TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise drums and arpeggios
     return {.tempo = 146,
             .tonic = 67,
             .scale = Scale::Major,
-            .progression = {{{0}, {4}, {5}, {3, kBorrowed}}},
+            .progression = {{{0}, {6, kBorrowed}, {5}, {3, kBorrowed}}},
             .progressionB = {{{3}, {4}, {0}, {5, kSecondary}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
@@ -174,7 +183,10 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .phraseBreaks = true,
             .bandBreaks = true,
             .stopBeats = 2,
-            .hatStep = 1};
+            .hatStep = 1,
+            .chromatic = 35,
+            .blueNotes = true,
+            .liftQuiet = true};
 }
 
 TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over a sub bass, wide
@@ -182,7 +194,7 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .tonic = 60,
             .scale = Scale::Minor,
             .progression = {{{0}, {3}, {5}, {4, kBorrowed}}},
-            .progressionB = {{{5}, {3}, {0}, {6}}},
+            .progressionB = {{{5}, {3, kBorrowed}, {0}, {6}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
                          .progression = {{{0}, {3}, {5}, {4}}},
@@ -206,18 +218,23 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .channels = {kBass, kSub, kPad1, kPad2, kPad3, kPad4, kLead, kEcho, kEcho2, kTexture, kControl},
             .width = 1.1,
             .barsPerChord = 2,
-            .sectionDb = 4,
+            .sectionDb = 2,
             .bandBreaks = true,
             .stopBeats = 0,
-            .melodyDensity = 1};
+            .melodyDensity = 1,
+            .chromatic = 35,
+            .suspensions = true,
+            .tonicPedal = true,
+            .liftQuiet = true,
+            .rests = 45};
 }
 
 TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, floating lydian strings
     return {.tempo = 86,
             .tonic = 57,
             .scale = Scale::Lydian,
-            .progression = {{{0}, {1}, {5}, {4}}},
-            .progressionB = {{{1}, {0}, {4}, {2, kSecondary}}},
+            .progression = {{{0}, {1}, {5, kBorrowed}, {4}}},
+            .progressionB = {{{1}, {0}, {4, kBorrowed}, {2, kSecondary}}},
             .contrast = {.keyShift = -2,
                          .scale = Scale::Dorian,
                          .progression = {{{0}, {3}, {6}, {4, kSecondary}}},
@@ -242,17 +259,21 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kEcho, kTexture,
                          kControl},
             .width = 0.55,
-            .sectionDb = 5,
+            .barsPerChord = 2,
+            .sectionDb = 3,
             .phraseBreaks = true,
             .bandBreaks = true,
-            .halfTime = true};
+            .halfTime = true,
+            .chromatic = 40,
+            .suspensions = true,
+            .rests = 40};
 }
 
 TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
     return {.tempo = 150,
             .tonic = 70,
             .scale = Scale::Major,
-            .progression = {{{0}, {5}, {1, kSecondary}, {4}}},
+            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {4}}},
             .progressionB = {{{3}, {3, kBorrowed}, {0}, {4}}},
             .contrast = {.keyShift = 0,
                          .scale = Scale::Minor,
@@ -280,15 +301,17 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .sectionDb = 6,
             .phraseBreaks = true,
             .stopBeats = 2,
-            .hatStep = 1};
+            .hatStep = 1,
+            .chromatic = 45,
+            .blueNotes = true};
 }
 
 TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums leave for the development
     return {.tempo = 70,
             .tonic = 59,
             .scale = Scale::Phrygian,
-            .progression = {{{0}, {1}, {0}, {6}}},
-            .progressionB = {{{5}, {6}, {1}, {0}}},
+            .progression = {{{0}, {1}, {3, kBorrowed}, {6}}},
+            .progressionB = {{{5}, {4, kBorrowed}, {1}, {0}}},
             .contrast = {.keyShift = -2,
                          .scale = Scale::Lydian,
                          .progression = {{{0}, {1}, {4}, {3, kBorrowed}}},
@@ -317,14 +340,19 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
             .barsPerChord = 2,
             .sectionDb = 0,
             .bandBreaks = true,
-            .halfTime = true};
+            .halfTime = true,
+            .chromatic = 35,
+            .suspensions = true,
+            .tonicPedal = true,
+            .liftQuiet = true,
+            .rests = 45};
 }
 
 TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono like an old record
     return {.tempo = 170,
             .tonic = 62,
             .scale = Scale::Mixolydian,
-            .progression = {{{0}, {6}, {3}, {0}}},
+            .progression = {{{0}, {6}, {3, kBorrowed}, {0}}},
             .progressionB = {{{3}, {6}, {4, kBorrowed}, {0}}},
             .contrast = {.keyShift = 5,
                          .scale = Scale::Dorian,
@@ -352,7 +380,10 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .sectionDb = 0,
             .phraseBreaks = true,
             .bandBreaks = true,
-            .hatStep = 1};
+            .hatStep = 1,
+            .chromatic = 40,
+            .blueNotes = true,
+            .liftQuiet = true};
 }
 
 TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with plucked strings
@@ -360,7 +391,7 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .tonic = 63,
             .scale = Scale::Major,
             .progression = {{{0}, {5, kSecondary}, {5}, {3}}},
-            .progressionB = {{{3}, {4}, {2}, {5}}},
+            .progressionB = {{{3}, {3, kBorrowed}, {2}, {5}}},
             .contrast = {.keyShift = -3,
                          .scale = Scale::HarmonicMinor,
                          .progression = {{{3}, {0}, {5}, {4}}},
@@ -386,7 +417,11 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .width = 1.5,
             .sectionDb = 0,
             .bandBreaks = true,
-            .hatStep = 1};
+            .hatStep = 1,
+            .chromatic = 40,
+            .blueNotes = true,
+            .suspensions = true,
+            .liftQuiet = true};
 }
 
 TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the drums stop for the breakdown
@@ -396,7 +431,7 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
     return {.tempo = 160,
             .tonic = 66,
             .scale = Scale::Minor,
-            .progression = {{{0}, {6}, {5}, {6}}},
+            .progression = {{{0}, {6}, {5}, {4, kBorrowed}}},
             .progressionB = {{{5}, {3}, {6}, {4, kBorrowed}}},
             .contrast = {.keyShift = -4,
                          .scale = Scale::Lydian,
@@ -422,12 +457,13 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .vibrato = 0x35,
             .channels = channels,
             .width = 0.8,
-            .sectionDb = 12,
+            .sectionDb = 19,
             .phraseBreaks = true,
             .bandBreaks = true,
             .stopBeats = 3,
             .hatStep = 1,
-            .melodyDensity = 2};
+            .melodyDensity = 2,
+            .chromatic = 35};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad
@@ -435,7 +471,7 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .tempo = 88,
         .tonic = 55,
         .scale = Scale::Dorian,
-        .progression = {{{0}, {6}, {3}, {4}}},
+        .progression = {{{0}, {6}, {5, kBorrowed}, {4}}},
         .progressionB = {{{3}, {0}, {6}, {4, kSecondary}}},
         .contrast = {.keyShift = 7, .scale = Scale::Minor, .progression = {{{0}, {5}, {3}, {6}}}, .openVoicing = true},
         .form = Form::Ambient,
@@ -457,7 +493,11 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .width = 0.3,
         .barsPerChord = 2,
         .sectionDb = 0,
-        .stopBeats = 0};
+        .stopBeats = 0,
+            .chromatic = 35,
+            .suspensions = true,
+            .tonicPedal = true,
+            .rests = 45};
 }
 
 }  // namespace

@@ -104,6 +104,31 @@ TEST_P(QuietThenLoud, TheChangeIsFoundWithinOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(ChangeTimes, QuietThenLoud, testing::Values(120, 173, 255));
 
+// A four-bar tune (a note a beat at 120 BPM, 8 s) played four times: exactly, or a note of
+// each bar moved in every repeat, as a varied repeat does. Rendered, the exact repeats come
+// back and the varied ones do not.
+TEST(AudioAnalysis, ExactRepeatsOfATuneComeBackAndVariedOnesDoNot) {
+    static const int kTune[16] = {60, 64, 67, 72, 69, 65, 62, 67, 64, 60, 57, 59, 60, 67, 64, 60};
+    struct Case {
+        bool varied;
+        double lowest, highest;
+    };
+    for (const Case& k : {Case{false, 0.55, 0.75}, Case{true, 0.0, 0.05}}) {
+        SCOPED_TRACE(k.varied ? "varied" : "exact");
+        it::Module m = OneChannelModule(Tone(), 6, 120);
+        AddRows(m, 4 * 64, [&](int row, it::Cell& c) {
+            if (row % 4 != 0) return;
+            int beat = row / 4 % 16, repeat = row / 64;
+            int note = kTune[beat] + (k.varied && repeat > 0 && beat % 4 == repeat % 4 ? 2 + repeat : 0);
+            c = {note, 1, 48, 0, 0};
+        });
+        music::AudioFeatures f = Analyse(m);
+        EXPECT_NEAR(f.seconds, 32.0, 0.5);
+        EXPECT_GE(f.exactReturnShare, k.lowest);
+        EXPECT_LE(f.exactReturnShare, k.highest);
+    }
+}
+
 TEST(AudioAnalysis, SilenceAndEmptyInputGiveNoTempoAndNoChanges) {
     music::AudioFeatures empty = music::AnalyseAudio({}, 44100);
     EXPECT_EQ(empty.seconds, 0.0);

@@ -8,6 +8,8 @@
 
 #include "assets/music/audio_analysis.h"
 #include "assets/music/harmony_analysis.h"
+#include "assets/music/loudness_range.h"
+#include "assets/music/return_analysis.h"
 
 namespace {
 
@@ -109,6 +111,108 @@ TEST(SoundMeasures, SideShareAndEnergyAboveSixKilohertz) {
         if (c.high >= 0.0) {
             EXPECT_NEAR(f.highShare, c.high, c.tolerance);
         }
+    }
+}
+
+TEST(ChordChanges, APassingChordAndSilenceDoNotCount) {
+    const Chroma c = Notes({0, 4, 7}), f = Notes({5, 9, 0}), g = Notes({7, 11, 2}), am = Notes({9, 0, 4});
+    struct Case {
+        const char* name;
+        std::vector<Chroma> frames;
+        double perMinute;
+    };
+    const Case cases[] = {
+        {"a chord every 2 s", Looped({c, f, g, am}, 4, 4), 15 * 60.0 / 32.0},  // 15 changes in 32 s
+        {"a chord every 4 s", Looped({c, f, g, am}, 8, 2), 7 * 60.0 / 32.0},
+        {"one chord", Looped({c}, 64, 1), 0.0},
+        {"a passing chord of one frame", {c, c, c, g, c, c, c, c}, 0.0},
+        {"silence between", {c, c, c, c, {}, {}, {}, {}, f, f, f, f}, 60.0 / 4.0},  // 1 change in 4 s of chords
+        {"nothing", {}, 0.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_NEAR(music::ChordChangesPerMinute(k.frames, 0.5), k.perMinute, 1e-9);
+    }
+    std::vector<int> triads = music::TriadPerFrame({c, am, Notes({9, 1, 4}), {}});
+    EXPECT_EQ(triads, (std::vector<int>{0, 12 + 9, 9, -1}));
+}
+
+// The loudness range of the test signals of EBU Tech 3342: a 1 kHz tone in both channels
+// at levels (dBFS) held 20 s each; the range is right within 1 LU.
+TEST(LoudnessRange, TheTestSignalsOfTheStandard) {
+    struct Case {
+        std::vector<double> levels;
+        double lu;
+    };
+    const Case cases[] = {
+        {{-20, -30}, 10.0},
+        {{-20, -15}, 5.0},
+        {{-40, -20}, 20.0},
+        {{-50, -35, -20, -35, -50}, 15.0},
+        {{-23}, 0.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.levels.size());
+        const int rate = 48000, per = 20 * rate;
+        std::vector<float> s(2 * per * k.levels.size());
+        for (size_t i = 0; i < s.size() / 2; ++i) {
+            float v = static_cast<float>(std::pow(10.0, k.levels[i / per] / 20.0) * std::sin(2 * M_PI * 1000.0 * i / rate));
+            s[2 * i] = s[2 * i + 1] = v;
+        }
+        EXPECT_NEAR(music::LoudnessRangeLu(s, rate), k.lu, 1.0);
+    }
+    EXPECT_EQ(music::LoudnessRangeLu(std::vector<float>(2 * 44100 * 5, 0.0f), 44100), 0.0);
+    EXPECT_EQ(music::LoudnessRangeLu({}, 44100), 0.0);
+}
+
+// Four stretches of a window each: the share of windows with a nearly exact copy a window or
+// more later.
+TEST(ExactReturn, ExactAndNearlyExactCopiesCountVariedOnesDoNot) {
+    const size_t w = 20;
+    uint32_t state = 3;
+    auto random = [&state](float scale) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) / 16777216.0) * scale;
+    };
+    auto stretch = [&] {
+        std::vector<music::SoundCell> cells(w, music::SoundCell(8));
+        for (auto& cell : cells)
+            for (float& v : cell) v = random(40.0f);
+        return cells;
+    };
+    // A copy within `noise` dB, with every fifth cell from `changedFrom` on 12 dB louder (none when negative).
+    auto copy = [&](const std::vector<music::SoundCell>& from, float noise, int changedFrom) {
+        std::vector<music::SoundCell> cells = from;
+        for (size_t i = 0; i < cells.size(); ++i)
+            for (float& v : cells[i]) v += random(noise) + (changedFrom >= 0 && (i + changedFrom) % 5 == 0 ? 12.0f : 0.0f);
+        return cells;
+    };
+    auto join = [](std::initializer_list<std::vector<music::SoundCell>> parts) {
+        std::vector<music::SoundCell> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const auto a = stretch(), b = stretch(), c = stretch(), d = stretch();
+    const double allButLast = (2.0 * w + 1) / (3.0 * w + 1);  // the windows that start in the first two stretches
+    struct Case {
+        const char* name;
+        std::vector<music::SoundCell> cells;
+        double lowest, highest;
+    };
+    const Case cases[] = {
+        {"played four times", join({a, a, a, a}), allButLast, allButLast},
+        {"four times, within a decibel", join({a, copy(a, 1.0f, -1), copy(a, 1.0f, -1), copy(a, 1.0f, -1)}), allButLast, allButLast},
+        {"four times, a fifth of the cells changed", join({a, copy(a, 0.0f, 0), copy(a, 0.0f, 1), copy(a, 0.0f, 2)}), 0.0, 0.0},
+        {"four different stretches", join({a, b, c, d}), 0.0, 0.0},
+        // the window on A and those a cell or three later, whose few other cells stay within the mean
+        {"A B A C: the first A comes back", join({a, b, a, c}), 1.0 / (3.0 * w + 1), 4.0 / (3.0 * w + 1)},
+        {"shorter than two windows", join({a}), 0.0, 0.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        double share = music::ExactReturnShare(k.cells, w);
+        EXPECT_GE(share, k.lowest - 1e-9);
+        EXPECT_LE(share, k.highest + 1e-9);
     }
 }
 

@@ -1,0 +1,115 @@
+// How the composer repeats and colours: patterns played again as they were, chromatic and
+// blue notes in the melody where the plan asks for them, suspensions that resolve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "assets/music/composer.h"
+#include "assets/music/composition.h"
+#include "assets/music/track_titles.h"
+
+namespace {
+
+// Two patterns or more in a row that come back later in the order list, as they were.
+bool RunComesBack(const std::vector<int>& orders, size_t length) {
+    for (size_t i = 0; i + 2 * length <= orders.size(); ++i)
+        for (size_t j = i + length; j + length <= orders.size(); ++j)
+            if (std::equal(orders.begin() + i, orders.begin() + i + length, orders.begin() + j)) return true;
+    return false;
+}
+
+// Sections and the themes that return at the same level play their patterns again: most
+// tracks' order lists name a passage of two patterns or more again later.
+TEST(TrackForm, PassagesComeBackAsTheSamePatterns) {
+    int tracks = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        it::Module m = music::ComposeTrack(music::TrackStyleFor(t), kTrackTitles[t]);
+        if (!RunComesBack(m.orders, 2)) continue;
+        ++tracks;
+        EXPECT_LT(m.patterns.size(), m.orders.size()) << kTrackTitles[t];
+    }
+    EXPECT_GE(tracks, 6);
+}
+
+music::Composition ColourTrack(const music::TrackStyle& style) {
+    return music::Composition{style, music::ShapeOf(style.meter), {}, {}, music::Rng{7}, {60, music::Scale::Major}};
+}
+
+TEST(MelodyColour, PassingNeighbourAndBlueNotesOnlyWhereThePlanAsks) {
+    // C D E G, each a half bar: C to D and D to E are whole tones, E to G is not.
+    const std::vector<music::MelodyNote> tune = {{0, 8, 0}, {8, 8, 1}, {16, 8, 2}, {24, 8, 4}};
+    struct Case {
+        const char* name;
+        int chromatic;
+        bool blue;
+        int passing, blueThirds;  // notes a semitone above their degree, and one-row flat thirds
+    };
+    const Case cases[] = {
+        {"plain", 0, false, 0, 0},
+        {"always chromatic", 100, false, 2, 0},  // C sharp and D sharp on the way up
+        {"blue", 0, true, 0, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        music::TrackStyle style;
+        style.chromatic = k.chromatic;
+        style.blueNotes = k.blue;
+        int blueSeen = 0;
+        for (uint32_t seed = 1; seed <= 8; ++seed) {  // blue notes are a chance: at least one in eight tries
+            music::Composition c = ColourTrack(style);
+            c.rng.state = seed;
+            std::vector<music::MelodyNote> notes = tune;
+            music::ColourMelody(c, notes);
+            int passing = 0, blueThirds = 0, end = 0;
+            for (const music::MelodyNote& n : notes) {
+                passing += n.alter == 1;
+                blueThirds += n.alter == -1 && n.degree == 2 && n.length == 1;
+                EXPECT_EQ(n.step, end);  // the notes still follow each other without a gap
+                end = n.step + n.length;
+            }
+            EXPECT_EQ(end, 32);
+            EXPECT_EQ(passing, k.passing);
+            EXPECT_LE(blueThirds, k.blueThirds);
+            blueSeen += blueThirds;
+        }
+        if (k.blueThirds > 0) {
+            EXPECT_GT(blueSeen, 0);
+        }
+    }
+}
+
+// Over a change of chord the pad voice on the new chord's third starts on the fourth above it
+// and slides down to the third half a bar later.
+TEST(PadColour, ASuspensionResolvesHalfABarLater) {
+    const music::Key cMajor{60, music::Scale::Major};
+    const music::Harmony harmony = {music::Spell({0}, cMajor), music::Spell({3}, cMajor), music::Spell({3}, cMajor),
+                                    music::Spell({4}, cMajor)};
+    for (bool suspensions : {false, true}) {
+        SCOPED_TRACE(suspensions);
+        music::TrackStyle style;
+        style.meter = music::Meter::FourFour;
+        style.suspensions = suspensions;
+        music::Composition c = ColourTrack(style);
+        c.ins.pad = 1;
+        it::Pattern p = it::MakePattern(c.rows(), music::kChannelCount);
+        std::array<int, 3> voicing = {55, 60, 64};
+        music::WritePads(c, p, harmony, voicing, 40, false, false);
+        int suspended = 0;
+        for (int bar : {1, 3}) {  // F major after C, G major after F
+            int third = music::ChordNote(harmony[bar], 1, 0) % 12;
+            for (int ch = music::kPad1; ch <= music::kPad3; ++ch) {
+                const it::Cell& on = it::At(p, bar * 16, ch);
+                const it::Cell& half = it::At(p, bar * 16 + 8, ch);
+                if (half.command != it::kTonePortamento) continue;
+                ++suspended;
+                EXPECT_EQ(half.note % 12, third);
+                EXPECT_GT(on.note, half.note);
+                EXPECT_LE(on.note - half.note, 2);
+            }
+        }
+        EXPECT_EQ(suspended, suspensions ? 2 : 0);
+    }
+}
+
+}  // namespace
