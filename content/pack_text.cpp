@@ -45,3 +45,9 @@ size_t PastSectionMarker(std::string_view text, size_t from, std::string_view ke
     if (underscore == kNotFound) return kNotFound;
     return std::min(text.size(), underscore + 2);
 }
+
+size_t FindRemembered(std::string_view text, size_t from, std::string_view what, RememberedSearch& search) {
+    const bool known = search.from != kNotFound && search.from <= from && search.at >= from;
+    if (!known) search = {from, FindFrom(text, from, what)};
+    return search.at;
+}

@@ -26,3 +26,14 @@ int LineNumberAt(std::string_view text, size_t pos);
 // Position just past the marker "key" + "_" and the character after it, as the
 // pack's section markers are stepped over; kNotFound when the key is missing.
 size_t PastSectionMarker(std::string_view text, size_t from, std::string_view key);
+
+// A search that remembers where it started and what it found: no match stands
+// between the two, so a later search that starts in that range finds the same
+// without scanning again (lines short of values all search on from about the
+// same place).
+struct RememberedSearch {
+    size_t from = kNotFound;
+    size_t at = kNotFound;
+};
+// FindFrom(text, from, what), answered from `search` when it covers `from`.
+size_t FindRemembered(std::string_view text, size_t from, std::string_view what, RememberedSearch& search);
