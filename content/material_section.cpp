@@ -9,19 +9,13 @@
 
 namespace {
 
-size_t Find(std::string_view text, size_t pos, std::string_view what, RememberedSearch& search) {
-    const bool known = search.from != kNotFound && search.from <= pos && search.at >= pos;
-    if (!known) search = {pos, FindFrom(text, pos, what)};
-    return search.at;
-}
-
 // ReadListValue with the searches remembered: white space before the number
 // holds no comma, so skipping it first changes neither the value nor the comma.
 int Value(std::string_view text, size_t& pos, RememberedSearch& space, RememberedSearch& comma) {
     if (!(space.from != kNotFound && space.from <= pos && space.at >= pos)) space = {pos, SkipSpace(text, pos)};
     pos = space.at;
     const int value = ReadNumber(text, pos);
-    const size_t at = Find(text, pos, ",", comma);
+    const size_t at = FindRemembered(text, pos, ",", comma);
     pos = at == kNotFound ? text.size() : at + 1;
     return value;
 }
@@ -94,7 +88,7 @@ void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& material
     m.stage2Blend = static_cast<uint8_t>(value());
     m.stage2Texture = static_cast<uint8_t>(value());
 
-    const size_t key = Find(text, pos, "mname=", searches.name);
+    const size_t key = FindRemembered(text, pos, "mname=", searches.name);
     searches.lastNamed = key != kNotFound;
     if (key != kNotFound) SetName(m, text, key);  // else the name keeps what it held
 }

@@ -19,13 +19,8 @@ bool ReadGeometrySection(std::string_view text, size_t pos, size_t cloneLimit, P
 // pairs, then the name after "mname=" up to ";" (cut to 99 characters).
 // Each of the 255 lines starts reading at its own line but takes its values and
 // name from wherever the next commas and "mname=" stand, so lines short of
-// values or names would each search on through the rest of the file. A search
-// remembers where it started and what it found: no match stands between the
-// two, so a later search that starts in that range finds the same.
-struct RememberedSearch {
-    size_t from = kNotFound;
-    size_t at = kNotFound;
-};
+// values or names would each search on through the rest of the file, so the
+// searches are remembered (RememberedSearch).
 // A line whose first value stands where the line before found its first value
 // (lines without values all read the values after them) reads the same numbers
 // and the same name: it takes them from that material instead of reading again.

@@ -34,8 +34,11 @@ size_t FindLineStarting(std::string_view text, size_t from, std::string_view wha
 }
 
 int LineNumberAt(std::string_view text, size_t pos) {
-    pos = std::min(pos, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    // Line feed by line feed with the library's search: a character loop costs a
+    // traced comparison per byte in the fuzz build.
+    int line = 1;
+    for (size_t lf = text.find('\n'); lf < pos; lf = text.find('\n', lf + 1)) ++line;
+    return line;
 }
 
 size_t PastSectionMarker(std::string_view text, size_t from, std::string_view key) {
@@ -56,4 +59,10 @@ size_t NextEntryWithin(std::string_view text, size_t entry, size_t endLine) {
     const size_t lengthLine = before == kNotFound ? 0 : before + 1;
     const bool isLength = lengthLine < next && text[lengthLine] >= '0' && text[lengthLine] <= '9';
     return isLength ? lengthLine : next;
+}
+
+size_t FindRemembered(std::string_view text, size_t from, std::string_view what, RememberedSearch& search) {
+    const bool known = search.from != kNotFound && search.from <= from && search.at >= from;
+    if (!known) search = {from, FindFrom(text, from, what)};
+    return search.at;
 }

@@ -32,3 +32,14 @@ size_t PastSectionMarker(std::string_view text, size_t from, std::string_view ke
 // ("tsize=") then follows the first. The next entry begins at its program-length
 // line, the line before that header; kNotFound when the entry holds one header.
 size_t NextEntryWithin(std::string_view text, size_t entry, size_t endLine);
+
+// A search that remembers where it started and what it found: no match stands
+// between the two, so a later search that starts in that range finds the same
+// without scanning again (lines short of values all search on from about the
+// same place).
+struct RememberedSearch {
+    size_t from = kNotFound;
+    size_t at = kNotFound;
+};
+// FindFrom(text, from, what), answered from `search` when it covers `from`.
+size_t FindRemembered(std::string_view text, size_t from, std::string_view what, RememberedSearch& search);

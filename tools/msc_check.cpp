@@ -91,15 +91,16 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
         if (!CheckProgramFits(t, slot.size, slot.programLength, error))
             findings.push_back({content.entryLine[t], 0, Severity::Error, error, ""});
     }
+    const IndexedText indexed = IndexLines(text);
     std::vector<GeometryProblem> geometry;
     GeometryProblems(content, pack.engine->scenes, geometry);
     for (const GeometryProblem& g : geometry)
-        findings.push_back(FindingAt(text, g.at, Severity::Error, "geometry block: " + g.message));
+        findings.push_back(FindingAt(indexed, g.at, Severity::Error, "geometry block: " + g.message));
     const PackLayout layout = FindPackLayout(text);
-    CheckGeometryLines(text, content, findings);
-    CheckMaterialLines(text, layout, content, findings);
+    CheckGeometryLines(indexed, content, findings);
+    CheckMaterialLines(indexed, layout, content, findings);
     CheckRecordLines(text, layout, content, findings);
-    CheckTextureEntries(text, layout, findings);
+    CheckTextureEntries(indexed, layout, findings);
     const bool stopped = findings.size() >= kMaxFindings;
     std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;

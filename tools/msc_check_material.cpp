@@ -44,15 +44,40 @@ void CheckTextureSlot(const IndexedText& text, const ListValue& v, const std::st
     }
 }
 
+// The reader's forward searches from line after line: lines short of values or
+// names all search on from about the same place, so each search is remembered
+// (see RememberedSearch), and so is where 16 values read from a line's first
+// comma end.
+struct LineSearches {
+    RememberedSearch name;       // "mname="
+    RememberedSearch semicolon;  // ";"
+    size_t firstComma = kNotFound;
+    size_t afterValues = kNotFound;
+};
+
+// Where the reader stands after the 16 values read from `start` (ReadListValue).
+size_t AfterMaterialValues(std::string_view text, size_t start, LineSearches& searches) {
+    // Each value moves one past the next comma: from `start` and from the first
+    // comma after it, the same commas follow.
+    const size_t comma = FindFrom(text, start, ",");
+    if (comma == kNotFound) return text.size();
+    if (comma == searches.firstComma) return searches.afterValues;
+    size_t pos = start;
+    for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
+    searches.firstComma = comma;
+    searches.afterValues = pos;
+    return pos;
+}
+
 void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_view line, int m,
-                       const PackContent& content, std::vector<CheckFinding>& out) {
+                       const PackContent& content, LineSearches& searches, std::vector<CheckFinding>& out) {
     const std::string_view text = indexed.text;
     const std::string material = "material " + std::to_string(m);
     const size_t name = line.find("mname=");
     const std::vector<ListValue> values = LineValues(line.substr(0, name), start);
     const int count = static_cast<int>(values.size());
     if (name == std::string_view::npos) {
-        const size_t next = FindFrom(text, start + line.size(), "mname=");
+        const size_t next = FindRemembered(text, start + line.size(), "mname=", searches.name);
         out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 material + ": no \"mname=NAME;\" on the line: " +
                                     (next == kNotFound ? std::string("the name stays as it was")
@@ -62,12 +87,11 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
         out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 material +
                                     ": the name has no \";\": the reader takes the name up to the \";\" on line " +
-                                    std::to_string(LineNumberAt(indexed, FindFrom(text, start + name, ";")))));
+                                    std::to_string(LineNumberAt(indexed, FindRemembered(text, start + name, ";", searches.semicolon)))));
     }
     if (count < kMaterialNumbers) {
-        size_t pos = start;
-        for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
-        const size_t nameAt = FindFrom(text, pos, "mname=");
+        const size_t pos = AfterMaterialValues(text, start, searches);
+        const size_t nameAt = FindRemembered(text, pos, "mname=", searches.name);
         out.push_back(FindingAt(indexed, start, Severity::Error,
                                 material + " has " + std::to_string(count) +
                                     " numbers where 16 are read: the reader "
@@ -110,15 +134,16 @@ bool IsByteField(int line) {
 
 }  // namespace
 
-void CheckMaterialLines(std::string_view text, const PackLayout& layout, const PackContent& content,
+void CheckMaterialLines(const IndexedText& indexed, const PackLayout& layout, const PackContent& content,
                         std::vector<CheckFinding>& out) {
     if (layout.materials == kNotFound) return;
-    const IndexedText indexed = IndexLines(text);
+    const std::string_view text = indexed.text;
+    LineSearches searches;
     size_t pos = layout.materials;
     for (int m = 0; m < kPackMaterials && pos < text.size() && out.size() < kMaxFindings; ++m) {
         size_t lineStart = 0;
         const std::string_view line = LineAround(text, pos, lineStart);
-        CheckMaterialLine(indexed, pos, line, m, content, out);
+        CheckMaterialLine(indexed, pos, line, m, content, searches, out);
         pos = lineStart + line.size() + 1;
     }
     const size_t extra = SkipSpace(text, pos);
@@ -128,8 +153,8 @@ void CheckMaterialLines(std::string_view text, const PackLayout& layout, const P
                                 "\"section:rendersettings_\" are not read"));
 }
 
-void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out) {
-    const IndexedText indexed = IndexLines(text);
+void CheckGeometryLines(const IndexedText& indexed, const PackContent& content, std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     for (size_t s = 0; s < content.fieldAt.size(); ++s) {
         const int objects = content.scenes.objectCount[s];
         if (objects == 0) continue;

@@ -35,9 +35,10 @@ std::string Plural(int n, const char* word) {
 }
 
 // Where the reader goes after `from` when it looks for `what`: the line it lands on.
-int LineOfNext(std::string_view text, size_t from, char what) {
+int LineOfNext(const IndexedText& indexed, size_t from, char what) {
+    const std::string_view text = indexed.text;
     const size_t at = text.find(what, from);
-    return LineNumberAt(text, at == std::string_view::npos ? text.size() : at);
+    return LineNumberAt(indexed, at == std::string_view::npos ? text.size() : at);
 }
 
 // The reader moves past one comma per value read, wherever the commas are:
@@ -56,29 +57,29 @@ bool LabelRange(const char* label, int& low, int& high) {
     return open && std::sscanf(open, "(%d-%d)", &low, &high) == 2;
 }
 
-void CheckValue(std::string_view text, size_t at, std::string_view token, const CommandDescriptor& row, int index,
+void CheckValue(const IndexedText& indexed, size_t at, std::string_view token, const CommandDescriptor& row, int index,
                 std::vector<CheckFinding>& out) {
     const std::string written(token);
     if (token.empty() || token.find_first_not_of(" \t") == std::string_view::npos) {
-        out.push_back(FindingAt(text, at, Severity::Error, "an empty value reads as 0"));
+        out.push_back(FindingAt(indexed, at, Severity::Error, "an empty value reads as 0"));
         return;
     }
     const int value = ReadNumber(token, 0);
     if (!IsPlainNumber(token)) {
         out.push_back(
-            FindingAt(text, at, Severity::Error, "not a number: the reader reads " + std::to_string(value), written));
+            FindingAt(indexed, at, Severity::Error, "not a number: the reader reads " + std::to_string(value), written));
         return;
     }
     const std::string what = std::string(row.name) + "'s \"" + row.labels[index] + "\"";
     if (value < 0 || value > 255) {
         out.push_back(FindingAt(
-            text, at, Severity::Warning,
+            indexed, at, Severity::Warning,
             what + " is outside 0..255: the command gets " + std::to_string(std::clamp(value, 0, 255)), written));
         return;
     }
     int low = 0, high = 0;
     if (LabelRange(row.labels[index], low, high) && (value < low || value > high))
-        out.push_back(FindingAt(text, at, Severity::Warning,
+        out.push_back(FindingAt(indexed, at, Severity::Warning,
                                 what + " is outside " + std::to_string(low) + ".." + std::to_string(high), written));
 }
 
@@ -103,7 +104,7 @@ std::vector<Token> SplitList(std::string_view list, size_t at, size_t maxTokens)
 
 // The font draws "!", "?", ".", ",", digits and capital letters; any other
 // character but the space is left as a gap.
-void CheckGlyphs(std::string_view text, size_t at, std::string_view drawn, std::vector<CheckFinding>& out) {
+void CheckGlyphs(const IndexedText& text, size_t at, std::string_view drawn, std::vector<CheckFinding>& out) {
     std::string missing;
     size_t first = std::string_view::npos;
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -119,11 +120,11 @@ void CheckGlyphs(std::string_view text, size_t at, std::string_view drawn, std::
                             std::string(drawn)));
 }
 
-void UnknownCommand(std::string_view text, const Line& line, std::vector<CheckFinding>& out) {
+void UnknownCommand(const IndexedText& indexed, const Line& line, std::vector<CheckFinding>& out) {
     const std::string written(line.text);
-    const int next = LineOfNext(text, line.start, ';');
+    const int next = LineOfNext(indexed, line.start, ';');
     if (line.text.find_first_not_of(" \t\r") == std::string_view::npos) {
-        out.push_back(FindingAt(text, line.start, Severity::Error,
+        out.push_back(FindingAt(indexed, line.start, Severity::Error,
                                 "an empty line among the stages: the reader takes it for a stage that repeats the "
                                 "previous image and reads on after the \";\" on line " +
                                     std::to_string(next)));
@@ -145,12 +146,13 @@ void UnknownCommand(std::string_view text, const Line& line, std::vector<CheckFi
         if (!near.empty()) message += " (did you mean " + near + "?)";
         message += ": the stage repeats the previous image";
     }
-    out.push_back(FindingAt(text, line.start + (known && first > 0 ? 0 : first), Severity::Error, message, written));
+    out.push_back(FindingAt(indexed, line.start + (known && first > 0 ? 0 : first), Severity::Error, message, written));
 }
 
 // "Name(p1,...);" against the catalogue row `command`.
-void CheckStageLine(std::string_view text, const Line& line, int command, size_t nameLength,
+void CheckStageLine(const IndexedText& indexed, const Line& line, int command, size_t nameLength,
                     std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     const CommandDescriptor& row = CommandCatalogue()[command];
     const std::string written(line.text);
     const size_t open = line.start + nameLength;  // the "(" (the match guarantees it)
@@ -164,17 +166,17 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
                                                                  : line.text.size();
     if (close == std::string_view::npos) {
         std::string message = "missing \")\"";
-        if (drwTxt) message += ": the text runs on to the \")\" on line " + std::to_string(LineOfNext(text, open, ')'));
-        out.push_back(FindingAt(text, line.start + listEnd, Severity::Error, message, written));
+        if (drwTxt) message += ": the text runs on to the \")\" on line " + std::to_string(LineOfNext(indexed, open, ')'));
+        out.push_back(FindingAt(indexed, line.start + listEnd, Severity::Error, message, written));
     }
     if (semicolon == std::string_view::npos) {
-        out.push_back(FindingAt(text, line.end, Severity::Error,
+        out.push_back(FindingAt(indexed, line.end, Severity::Error,
                                 "missing \";\": the reader reads on after the \";\" on line " +
-                                    std::to_string(LineOfNext(text, line.end, ';')) +
+                                    std::to_string(LineOfNext(indexed, line.end, ';')) +
                                     " and takes what follows it for the next stage",
                                 written));
     } else if (semicolon + 1 < line.text.size()) {
-        out.push_back(FindingAt(text, line.start + semicolon + 1, Severity::Error,
+        out.push_back(FindingAt(indexed, line.start + semicolon + 1, Severity::Error,
                                 "text after \";\": the reader begins the next stage one character after the \";\"",
                                 written));
     }
@@ -188,35 +190,36 @@ void CheckStageLine(std::string_view text, const Line& line, int command, size_t
         const Token words = tokens.back();
         tokens.pop_back();
         if (words.text.size() > kTextBytes)
-            out.push_back(FindingAt(text, words.at, Severity::Warning,
+            out.push_back(FindingAt(indexed, words.at, Severity::Warning,
                                     "the text holds " + std::to_string(words.text.size()) +
                                         " characters; only the first " + std::to_string(kTextBytes) + " are drawn",
                                     std::string(words.text)));
-        CheckGlyphs(text, words.at, words.text.substr(0, kTextBytes), out);
+        CheckGlyphs(indexed, words.at, words.text.substr(0, kTextBytes), out);
     } else if (drwTxt) {
-        out.push_back(FindingAt(text, listAt, Severity::Error,
+        out.push_back(FindingAt(indexed, listAt, Severity::Error,
                                 "DrwTxt takes 3 numbers and then its text: the reader takes the text from line " +
-                                    std::to_string(LineNumberAt(text, AfterCommas(text, listAt, wanted))),
+                                    std::to_string(LineNumberAt(indexed, AfterCommas(text, listAt, wanted))),
                                 written));
     }
     const int given = static_cast<int>(tokens.size());
-    for (int i = 0; i < std::min(given, wanted); ++i) CheckValue(text, tokens[i].at, tokens[i].text, row, i, out);
+    for (int i = 0; i < std::min(given, wanted); ++i) CheckValue(indexed, tokens[i].at, tokens[i].text, row, i, out);
     const std::string takes =
         std::string(row.name) + " takes " + (wanted == 0 ? "no numbers" : Plural(wanted, "number"));
     if (given < wanted) {
-        const int from = LineNumberAt(text, SkipSpace(text, AfterCommas(text, listAt, given)));
-        out.push_back(FindingAt(text, listAt, Severity::Error,
+        const int from = LineNumberAt(indexed, SkipSpace(text, AfterCommas(text, listAt, given)));
+        out.push_back(FindingAt(indexed, listAt, Severity::Error,
                                 takes + ", the line has " + std::to_string(given) + ": the reader takes the missing " +
                                     (wanted - given == 1 ? "one" : "ones") + " from line " + std::to_string(from),
                                 written));
     } else if (given > wanted && !drwTxt) {
-        out.push_back(FindingAt(text, tokens[wanted].at, Severity::Error,
+        out.push_back(FindingAt(indexed, tokens[wanted].at, Severity::Error,
                                 takes + ", the line has " + std::to_string(given) + ": the reader skips the rest",
                                 written));
     }
 }
 
-void CheckStages(std::string_view text, size_t from, size_t endLine, std::vector<CheckFinding>& out) {
+void CheckStages(const IndexedText& indexed, size_t from, size_t endLine, std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     for (size_t pos = from; pos < endLine && out.size() < kMaxFindings;) {
         const Line line = LineFrom(text, pos);
         const auto& rows = CommandCatalogue();
@@ -227,9 +230,9 @@ void CheckStages(std::string_view text, size_t from, size_t endLine, std::vector
                 command = k;
         }
         if (command < 0)
-            UnknownCommand(text, line, out);
+            UnknownCommand(indexed, line, out);
         else if (!IsHeaderRow(command))
-            CheckStageLine(text, line, command, std::strlen(rows[command].name), out);
+            CheckStageLine(indexed, line, command, std::strlen(rows[command].name), out);
         pos = line.end + 1;
     }
 }
@@ -246,18 +249,19 @@ bool HeaderValue(std::string_view text, size_t from, size_t limit, std::string_v
     return true;
 }
 
-void CheckHeader(std::string_view text, size_t entry, size_t endLine, bool builds, std::vector<CheckFinding>& out) {
+void CheckHeader(const IndexedText& indexed, size_t entry, size_t endLine, bool builds, std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     size_t at = 0;
     std::string_view token;
     if (HeaderValue(text, entry, endLine, "tsize=", at, token)) {
         const int size = ReadNumber(token, 0);
         if (!IsPlainNumber(token))
-            out.push_back(FindingAt(text, at, Severity::Error,
+            out.push_back(FindingAt(indexed, at, Severity::Error,
                                     "the size is not a number: the reader reads " + std::to_string(size),
                                     std::string(token)));
         else if (builds && size >= 1 && size <= kMaxTextureSize &&
                  std::find(std::begin(kSizes), std::end(kSizes), size) == std::end(kSizes))
-            out.push_back(FindingAt(text, at, Severity::Warning,
+            out.push_back(FindingAt(indexed, at, Severity::Warning,
                                     "size " + std::to_string(size) +
                                         " is not one of 32, 64, 128, 256, 512, 1024: the "
                                         "texture is built at " +
@@ -267,12 +271,12 @@ void CheckHeader(std::string_view text, size_t entry, size_t endLine, bool build
     if (HeaderValue(text, entry, endLine, "ttype=", at, token)) {
         const int type = ReadNumber(token, 0);
         if (!IsPlainNumber(token))
-            out.push_back(FindingAt(text, at, Severity::Error,
+            out.push_back(FindingAt(indexed, at, Severity::Error,
                                     "the type is not a number: the reader reads " + std::to_string(type),
                                     std::string(token)));
         else if (type < 0 || type > 2)
             out.push_back(
-                FindingAt(text, at, Severity::Warning,
+                FindingAt(indexed, at, Severity::Warning,
                           "type " + std::to_string(type) + " is none of 0 (normal), 1 (render target), 2 (dmap)",
                           std::string(token)));
     }
@@ -280,7 +284,8 @@ void CheckHeader(std::string_view text, size_t entry, size_t endLine, bool build
 
 }  // namespace
 
-void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::vector<CheckFinding>& out) {
+void CheckTextureEntries(const IndexedText& indexed, const PackLayout& layout, std::vector<CheckFinding>& out) {
+    const std::string_view text = indexed.text;
     for (size_t t = 0; t < layout.entries.size() && out.size() < kMaxFindings; ++t) {
         const size_t entry = layout.entries[t];
         const size_t endLine = FindLineStarting(text, entry + 1, "end");
@@ -290,7 +295,7 @@ void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::v
             text.substr(first, (comma == std::string_view::npos ? text.size() : comma) - first);
         const int programLength = ReadNumber(text, entry);
         if (!IsPlainNumber(length))
-            out.push_back(FindingAt(text, first, Severity::Error,
+            out.push_back(FindingAt(indexed, first, Severity::Error,
                                     "texture slot " + std::to_string(t) +
                                         ": the program length is not a number: the "
                                         "reader reads " +
@@ -298,20 +303,20 @@ void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::v
                                     std::string(length)));
         const size_t next = NextEntryWithin(text, entry, endLine);
         if (next != kNotFound)
-            out.push_back(FindingAt(text, next, Severity::Error,
+            out.push_back(FindingAt(indexed, next, Severity::Error,
                                     "texture slot " + std::to_string(t) +
                                         ": the entry has no \"end\" line before the next entry begins here: the "
                                         "reader takes both for one entry"));
         const bool builds = programLength >= 2;
-        CheckHeader(text, entry, endLine, builds, out);
+        CheckHeader(indexed, entry, endLine, builds, out);
         const size_t name = FindFrom(text, entry, "tname=", endLine);
         const size_t nameEnd = name == kNotFound ? kNotFound : FindFrom(text, name + 6, ";", endLine);
         if (nameEnd == kNotFound) continue;  // the reader refuses the entry and says why
         const size_t stages = LineFrom(text, nameEnd).end + 1;
         if (builds) {
-            CheckStages(text, stages, endLine, out);
+            CheckStages(indexed, stages, endLine, out);
         } else if (stages < endLine) {
-            out.push_back(FindingAt(text, first, Severity::Warning,
+            out.push_back(FindingAt(indexed, first, Severity::Warning,
                                     "texture slot " + std::to_string(t) + ": the program length " +
                                         std::to_string(programLength) +
                                         " says the entry has no stages, so its stage "

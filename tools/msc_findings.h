@@ -56,13 +56,13 @@ CheckFinding FindingAt(const IndexedText& text, size_t at, Severity severity, st
 std::string_view LineAround(std::string_view text, size_t at, size_t& lineStart);
 
 // Texture entries: the header values and every stage line against the command catalogue.
-void CheckTextureEntries(std::string_view text, const PackLayout& layout, std::vector<CheckFinding>& out);
+void CheckTextureEntries(const IndexedText& text, const PackLayout& layout, std::vector<CheckFinding>& out);
 // The 255 material lines: field count, numbers, blend modes and texture references
 // (a stage whose texture slot has no program is a warning).
-void CheckMaterialLines(std::string_view text, const PackLayout& layout, const PackContent& content,
+void CheckMaterialLines(const IndexedText& text, const PackLayout& layout, const PackContent& content,
                         std::vector<CheckFinding>& out);
 // The geometry block's field lines: one value per object, 8-bit fields in range.
-void CheckGeometryLines(std::string_view text, const PackContent& content, std::vector<CheckFinding>& out);
+void CheckGeometryLines(const IndexedText& text, const PackContent& content, std::vector<CheckFinding>& out);
 // The other lines of a fixed count of values: the scene and object counts, each
 // object's modifier line, each scene's clone line and each camera line.
 void CheckRecordLines(std::string_view text, const PackLayout& layout, const PackContent& content,

@@ -208,6 +208,52 @@ TEST(MscCheck, AMissingEndIsReportedWhereTheNextEntryBegins) {
                          "line (250 texture entries are needed))");
 }
 
+// Lines short of values or names all read on to the same place; the check
+// remembers those searches from line to line, and each line must still name
+// where its own reading lands.
+TEST(MscCheck, ShortMaterialLinesEachNameWhereTheReaderTakesTheirValuesAndName) {
+    std::string pack = FixturePack();
+    const size_t marker = pack.find("section:materials_\n");
+    ASSERT_NE(marker, std::string::npos);
+    const int first = LineOf(pack, marker) + 1;  // the line of material 0
+    // Materials 3 and 4 empty, 5 three numbers: all read on into the line of 6.
+    // Material 8 empty reads on into 9, which is short itself and reads into 10.
+    std::vector<std::string> lines;  // each with its line feed; the last one as it ends
+    for (size_t from = 0; from < pack.size();) {
+        const size_t lf = std::min(pack.find('\n', from), pack.size() - 1);
+        lines.push_back(pack.substr(from, lf + 1 - from));
+        from = lf + 1;
+    }
+    const auto line = [&](int m) -> std::string& { return lines[static_cast<size_t>(first + m - 1)]; };
+    line(3) = line(4) = "\n";
+    line(5) = "1,2,3,\n";
+    line(8) = "\n";
+    line(9) = "9,\n";
+    std::string changed;
+    for (const std::string& l : lines) changed += l;
+    std::vector<std::string> found;
+    for (const CheckFinding& f : Check(changed).findings) found.push_back(FormatFinding("p.msc", f));
+    const auto at = [&](int m) { return std::to_string(first + m); };
+    for (int m : {3, 4})
+        EXPECT_THAT(found, testing::Contains("p.msc:" + at(m) + ":1: error: material " + std::to_string(m) +
+                                             " has 0 numbers where 16 are read: the reader reads on to line " + at(6) +
+                                             " for them and takes the name from line " + at(6)));
+    EXPECT_THAT(found, testing::Contains("p.msc:" + at(5) + ":1: error: material 5 has 3 numbers where 16 are read: "
+                                         "the reader reads on to line " + at(6) + " for them and takes the name from "
+                                         "line " + at(6) + ": \"1,2,3,\""));
+    for (int m : {3, 4, 5})
+        EXPECT_THAT(found, testing::Contains("p.msc:" + at(m) + ":" + (m == 5 ? "7" : "1") + ": error: material " +
+                                             std::to_string(m) +
+                                             ": no \"mname=NAME;\" on the line: the reader takes the name from line " +
+                                             at(6)));
+    EXPECT_THAT(found, testing::Contains("p.msc:" + at(8) + ":1: error: material 8 has 0 numbers where 16 are read: "
+                                         "the reader reads on to line " + at(10) + " for them and takes the name from "
+                                         "line " + at(10)));
+    EXPECT_THAT(found, testing::Contains("p.msc:" + at(9) + ":1: error: material 9 has 1 numbers where 16 are read: "
+                                         "the reader reads on to line " + at(10) + " for them and takes the name from "
+                                         "line " + at(10) + ": \"9,\""));
+}
+
 TEST(MscCheck, CrlfLineEndingsAreOneFindingAndTheRestIsCheckedAsLf) {
     std::string pack = FixturePack();
     const size_t track = pack.find("track_");
