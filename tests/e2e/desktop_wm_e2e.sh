@@ -36,9 +36,18 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 start_bus
 
 openbox --sm-disable > "$work/openbox.txt" 2>&1 &
-pids+=($!)
-wm_up() { wmctrl -m > /dev/null 2>&1; }
-wait_for 20 "openbox" wm_up
+wm_pid=$!
+pids+=($wm_pid)
+# Up once it manages the display; an openbox that ended says why. The deadline is
+# generous: openbox starts in well under a second, but a loaded machine may hold it.
+wm_up() {
+  if ! kill -0 "$wm_pid" 2>/dev/null; then
+    cat "$work/openbox.txt"
+    fail "openbox ended before it managed the display"
+  fi
+  wmctrl -m > /dev/null 2>&1
+}
+wait_for 90 "openbox" wm_up
 
 mkdir -p "$work/player"
 cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/player/" || fail "content missing in $bin"
