@@ -11,9 +11,14 @@ set(TESSARAVINE_HOST_BIN ${CMAKE_SOURCE_DIR}/build/bin CACHE PATH "bin/ of the L
 list(PREPEND CMAKE_FIND_ROOT_PATH ${TESSARAVINE_WEB_DEPS})
 list(PREPEND CMAKE_PREFIX_PATH ${TESSARAVINE_WEB_DEPS})
 
-find_package(SDL2 CONFIG REQUIRED)
+foreach(lib SDL2 openmpt)
+  if(NOT EXISTS ${TESSARAVINE_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "${TESSARAVINE_WEB_DEPS}/lib/lib${lib}.a is missing: scripts/web-deps.sh builds it")
+  endif()
+endforeach()
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
-target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
+target_include_directories(PkgConfig::SDL2 INTERFACE ${TESSARAVINE_WEB_DEPS}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${TESSARAVINE_WEB_DEPS}/lib/libSDL2.a)
 
 add_library(PkgConfig::OPENMPT INTERFACE IMPORTED)
 target_include_directories(PkgConfig::OPENMPT INTERFACE ${TESSARAVINE_WEB_DEPS}/include)
@@ -48,7 +53,10 @@ function(tessaravine_web_targets)
   target_compile_definitions(player-web PRIVATE TESSARAVINE_VERSION="${TESSARAVINE_VERSION}")
   set_target_properties(player-web PROPERTIES OUTPUT_NAME tessaravine)
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${TESSARAVINE_WEB_DATA}/*)
+  # SDL's Web Audio code calls two of emscripten's JavaScript helpers that a link
+  # includes only on request (a file: their names begin with '$').
   target_link_options(player-web PRIVATE -sENVIRONMENT=web -sINITIAL_MEMORY=128MB
+                      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-functions.txt
                       "SHELL:--preload-file ${TESSARAVINE_WEB_DATA}@/")
-  set_target_properties(player-web PROPERTIES LINK_DEPENDS "${data}")
+  set_target_properties(player-web PROPERTIES LINK_DEPENDS "${data};${CMAKE_SOURCE_DIR}/cmake/web-library-functions.txt")
 endfunction()

@@ -1,5 +1,5 @@
 #pragma once
-// The system's part of the settings file (settings_file.cpp, settings_file_windows.cpp);
+// The system's part of the settings file (settings_file.cpp, settings_file_windows.cpp, settings_file_web.cpp);
 // what both systems do alike is in settings.cpp.
 #include <string>
 

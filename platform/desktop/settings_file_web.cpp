@@ -8,19 +8,17 @@
 #include <cstring>
 
 #include "platform/desktop/settings.h"
+#include "platform/desktop/settings_file.h"
 
-namespace {
+const char kSettingsPathSeparators[] = "/";
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
-}
-
-bool MakeDirectory(const std::string& dir, std::string& error) {
+bool MakeOneDirectory(const std::string& dir, std::string& error) {
     if (dir.empty() || mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
     error = "cannot create " + dir + ": " + std::strerror(errno);
     return false;
 }
+
+namespace {
 
 // False when the browser keeps no storage for the page (private modes, a full store).
 EM_JS(int, StoreSettingsText, (const char* text), {
@@ -33,11 +31,6 @@ EM_JS(int, StoreSettingsText, (const char* text), {
 });
 
 }  // namespace
-
-bool MakeSettingsDirectory(const std::string& path, std::string& error) {
-    const std::string dir = DirectoryOf(path);
-    return MakeDirectory(DirectoryOf(dir), error) && MakeDirectory(dir, error);
-}
 
 bool ReplaceSettingsFile(const std::string& path, const std::string& text, std::string& error) {
     FILE* f = std::fopen(path.c_str(), "wb");

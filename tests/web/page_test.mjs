@@ -6,6 +6,7 @@
 // Esc returns to the start screen; no error in the console. Prints the
 // load-to-first-scene time and the frame rate.
 //   node --experimental-websocket page_test.mjs DEVTOOLS_WS_URL PAGE_URL
+// PAGE_TEST_SHOTS=DIR keeps the screenshots it measures in DIR.
 import { inflateSync } from "node:zlib";
 
 const [browserUrl, pageUrl] = process.argv.slice(2);
@@ -14,6 +15,8 @@ const kDeadlineMs = 180000;  // the slowest step on a busy machine; never a pass
 
 function fail(message) {
   console.log(`page_test: FAIL: ${message}`);
+  const lines = typeof consoleLines === "function" ? consoleLines() : [];
+  if (lines.length) console.log(`page_test: the page's console until then:\n  ${lines.slice(-40).join("\n  ")}`);
   process.exit(1);
 }
 
@@ -87,6 +90,13 @@ function errors() {
   return found;
 }
 
+// Everything the page printed, for a failure's report.
+function consoleLines() {
+  return events.filter((e) => e.method === "Runtime.consoleAPICalled")
+      .map((e) => `${e.params.type}: ${e.params.args.map((a) => a.value ?? a.description).join(" ")}`)
+      .concat(errors().filter((line) => !line.startsWith("console: ")));
+}
+
 // --- Pictures: a screenshot's PNG decoded (8-bit RGB or RGBA, not interlaced).
 function decodePng(bytes) {
   let at = 8, width = 0, height = 0, channels = 0;
@@ -119,11 +129,16 @@ function decodePng(bytes) {
   }
   return { width, height, channels, pixels: out };
 }
+let shots = 0;
 // The luma of the canvas's part of the screen: its spread and the picture itself.
 async function canvasPicture() {
   const rect = await evaluate("(() => { const r = Module.canvas.getBoundingClientRect(); " +
                               "return [r.left, r.top, r.width, r.height]; })()");
   const shot = await page("Page.captureScreenshot", { format: "png" });
+  if (process.env.PAGE_TEST_SHOTS) {  // a directory to keep the screenshots in, for a look by eye
+    const { writeFileSync } = await import("node:fs");
+    writeFileSync(`${process.env.PAGE_TEST_SHOTS}/shot-${++shots}.png`, Buffer.from(shot.data, "base64"));
+  }
   const image = decodePng(Buffer.from(shot.data, "base64"));
   const luma = [];
   const [x0, y0] = [Math.max(0, Math.ceil(rect[0])), Math.max(0, Math.ceil(rect[1]))];
