@@ -182,9 +182,10 @@ if [ "$mode" = full ]; then
   [ "${SKIP_WINDOWS:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
     needs build -- step "$windows" bash scripts/test-windows.sh
   # The engine built for WebAssembly: its unit tests under Node and the shipped pack's
-  # texture slots (SKIP_WEB=1 leaves it out).
+  # texture slots; then the page in headless Chromium (SKIP_WEB=1 leaves it out).
+  web="WebAssembly: engine tests and texture hashes under Node, the page in headless Chromium"
   [ "${SKIP_WEB:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
-    needs build -- step "WebAssembly: engine build, unit tests and texture hashes under Node" bash scripts/test-web.sh engine
+    needs build -- step "$web" bash scripts/test-web.sh
 fi
 
 echo

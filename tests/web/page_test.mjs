@@ -6,7 +6,8 @@
 // Esc returns to the start screen; no error in the console. Prints the
 // load-to-first-scene time and the frame rate.
 //   node --experimental-websocket page_test.mjs DEVTOOLS_WS_URL PAGE_URL
-// PAGE_TEST_SHOTS=DIR keeps the screenshots it measures in DIR.
+// PAGE_TEST_SHOTS=DIR keeps the screenshots it measures in DIR; PAGE_TEST_LOAD_ONLY=1
+// stops after the first scene (scripts/bench-web.sh).
 import { inflateSync } from "node:zlib";
 
 const [browserUrl, pageUrl] = process.argv.slice(2);
@@ -209,6 +210,10 @@ const firstScene = await waitFor("the first scene", async () => {
 });
 if (!barSeen) fail("the loading bar never showed");
 console.log(`page_test: the loading bar showed; load to first scene ${firstScene.firstSceneMs.toFixed(0)} ms`);
+if (process.env.PAGE_TEST_LOAD_ONLY) {  // the bench: the load's figure alone
+  console.log(`page_test: load to first scene ms: ${firstScene.firstSceneMs.toFixed(0)}`);
+  process.exit(0);
+}
 
 await framesPass(5);
 const playlist = await canvasPicture();
