@@ -28,7 +28,13 @@ struct LoadedModule {
 namespace {
 
 constexpr int kOutputRate = 44100;
+// In a page the callback runs on the page's own thread between frames, so its
+// buffer must outlast a slow frame (a software-rendered one takes 100 ms).
+#ifdef __EMSCRIPTEN__
+constexpr int kOutputFrames = 4096;
+#else
 constexpr int kOutputFrames = 1024;
+#endif
 
 // Mixes every playing module into the device buffer. Runs on the audio thread.
 void AudioCallback(void* userdata, Uint8* stream, int bytes) {

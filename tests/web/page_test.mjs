@@ -173,8 +173,10 @@ async function key(name, code, keyCode) {
     await page("Input.dispatchKeyEvent", { type, key: name, code, windowsVirtualKeyCode: keyCode });
 }
 
-// --- The audio the page sends out: an analyser beside SDL's output node.
-async function audioPeak() {
+// --- The audio the page sends out: an analyser beside SDL's output node, and a
+// count of its buffers that came late (filled after the time they were to play:
+// the listener hears a gap).
+async function audioProbe(read) {
   return evaluate(`(() => {
     const sdl = Module.SDL2, node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
     if (!node) return -1;
@@ -183,11 +185,28 @@ async function audioPeak() {
       window.testAnalyser.fftSize = 4096;
       node.connect(window.testAnalyser);
       window.testAnalyserNode = node;
+      const fill = node.onaudioprocess, context = sdl.audioContext;
+      window.testBuffers = { filled: 0, late: 0, seconds: 0, context };
+      node.onaudioprocess = (e) => {
+        const counts = window.testBuffers;
+        if (counts.context !== context) return fill(e);
+        ++counts.filled;
+        counts.seconds += e.outputBuffer.length / e.outputBuffer.sampleRate;
+        if (e.playbackTime < context.currentTime) ++counts.late;
+        fill(e);
+      };
     }
-    const samples = new Float32Array(window.testAnalyser.fftSize);
-    window.testAnalyser.getFloatTimeDomainData(samples);
-    return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+    ${read}
   })()`);
+}
+const audioPeak = () => audioProbe(`const samples = new Float32Array(window.testAnalyser.fftSize);
+    window.testAnalyser.getFloatTimeDomainData(samples);
+    return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);`);
+async function audioBuffers() {
+  const counts = await audioProbe(`const b = window.testBuffers;
+    return { filled: b.filled, late: b.late, seconds: b.seconds, now: b.context.currentTime };`);
+  if (!counts || typeof counts.filled !== "number") fail("no audio output to count buffers of");
+  return counts;
 }
 async function waitForSound(what) {
   const peak = await waitFor(what, async () => {
@@ -232,6 +251,22 @@ await waitForSound("sound of the first track");
 await key("Tab", "Tab", 9);
 await waitFor("the playlist after Tab", async () => ((await state()).scene === kPlaylistScene ? true : undefined));
 await framesPass(3);
+// While the playlist shows over the music: the frame rate and the audio buffers filled.
+{
+  const [s0, b0, t0] = [await state(), await audioBuffers(), Date.now()];
+  await sleep(3000);  // a measurement over a stretch, not a wait
+  const [s1, b1] = [await state(), await audioBuffers()];
+  // Sound the page gave against the time that passed: a buffer not filled in time
+  // is played as silence and never filled.
+  const filled = b1.filled - b0.filled, late = b1.late - b0.late;
+  const missing = (b1.now - b0.now) - (b1.seconds - b0.seconds), buffer = (b1.seconds - b0.seconds) / filled;
+  console.log(`page_test: the playlist over the music: ${((s1.frames - s0.frames) * 1000 / (Date.now() - t0)).toFixed(1)}` +
+              ` frames per second, ${filled} audio buffers, ${late} late, ${(missing * 1000).toFixed(0)} ms not filled`);
+  // Figures only: Chromium's script-processor output catches up after a stall (a
+  // 1.5 s stall of the page, made by hand, showed no buffer late and 9 ms unfilled),
+  // so these cannot tell a gap; that buffers are filled at all is checked.
+  if (filled === 0 || !(buffer > 0)) fail("no audio buffer was filled while the playlist showed");
+}
 const hy = height / 2;
 const rowY = (row) => top + hy + Math.trunc((-69 * 10 + 115 * row + 57) / 10) * hy / 192;
 const onPlaylist = await canvasPicture();
