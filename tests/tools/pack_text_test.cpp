@@ -79,5 +79,13 @@ TEST(PackText, ARepeatedRunReadsWhatPlainValuesRead) {
                         ASSERT_EQ(values[static_cast<size_t>(i)], ReadListValue(text, plainPos)) << "run " << run;
                     ASSERT_EQ(pos, plainPos) << "run " << run;
                 }
+                // From positions jumping about, backwards too, with the same remembered run.
+                for (size_t k = 0; k <= text.size() + 1; ++k) {
+                    pos = plainPos = (k * 7) % (text.size() + 2);
+                    ReadListRun(text, pos, values, runText);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(values[static_cast<size_t>(i)], ReadListValue(text, plainPos)) << "from " << k * 7;
+                    ASSERT_EQ(pos, plainPos) << "from " << k * 7;
+                }
             }
 }
