@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -11,17 +12,29 @@ namespace {
 
 // ReadListValue with the searches remembered: white space before the number
 // holds no comma, so skipping it first changes neither the value nor the comma.
-int Value(std::string_view text, size_t& pos, RememberedSearch& space, RememberedSearch& comma) {
+// `atCommas` is cleared when the value ends at the end of the text instead.
+int Value(std::string_view text, size_t& pos, RememberedSearch& space, RememberedSearch& comma, bool& atCommas) {
     if (!(space.from != kNotFound && space.from <= pos && space.at >= pos)) space = {pos, SkipSpace(text, pos)};
     pos = space.at;
     const int value = ReadNumber(text, pos);
     const size_t at = FindRemembered(text, pos, ",", comma);
+    atCommas = atCommas && at != kNotFound;
     pos = at == kNotFound ? text.size() : at + 1;
     return value;
 }
 
-float Component(std::string_view text, size_t& pos, MaterialSearches& s) {
-    return static_cast<float>(Value(text, pos, s.space, s.comma)) / 64.0f;
+// The 16 numbers of a material from `first`, where its first value stands, into
+// searches.values; returns the position after them. Text that begins with the
+// characters the last 16 were read from holds the same 16 (see ReadListRun).
+size_t ReadLineValues(std::string_view text, size_t first, MaterialSearches& s) {
+    std::string_view& before = s.valuesText;
+    if (!before.empty() && text.substr(first).starts_with(before)) return first + before.size();
+    size_t pos = first;
+    bool atCommas = true;
+    s.values[0] = Value(text, pos, s.lineSpace, s.lineComma, atCommas);
+    for (size_t i = 1; i < s.values.size(); ++i) s.values[i] = Value(text, pos, s.space, s.comma, atCommas);
+    before = atCommas ? text.substr(first, pos - first) : std::string_view{};
+    return pos;
 }
 
 // The fields a material line sets, the name apart.
@@ -71,22 +84,21 @@ void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& material
     }
     searches.lastFirst = first;
     searches.lastMaterial = materials.currentMaterial;
-    m.diffuse.r = static_cast<float>(Value(text, pos, searches.lineSpace, searches.lineComma)) / 64.0f;
-    m.diffuse.g = Component(text, pos, searches);
-    m.diffuse.b = Component(text, pos, searches);
-    for (MaterialColor* c : {&m.specular, &m.ambient}) {
-        c->r = Component(text, pos, searches);
-        c->g = Component(text, pos, searches);
-        c->b = Component(text, pos, searches);
+    pos = ReadLineValues(text, first, searches);
+    const std::array<int, 16>& v = searches.values;
+    MaterialColor* colors[3] = {&m.diffuse, &m.specular, &m.ambient};
+    for (int c = 0; c < 3; ++c) {
+        colors[c]->r = static_cast<float>(v[3 * c]) / 64.0f;
+        colors[c]->g = static_cast<float>(v[3 * c + 1]) / 64.0f;
+        colors[c]->b = static_cast<float>(v[3 * c + 2]) / 64.0f;
     }
-    auto value = [&] { return Value(text, pos, searches.space, searches.comma); };
-    m.power = static_cast<float>(value());
-    m.displacementMap = value();
-    m.displacementDepth = value();
-    m.stage1Blend = static_cast<uint8_t>(value());
-    m.stage1Texture = static_cast<uint8_t>(value());
-    m.stage2Blend = static_cast<uint8_t>(value());
-    m.stage2Texture = static_cast<uint8_t>(value());
+    m.power = static_cast<float>(v[9]);
+    m.displacementMap = v[10];
+    m.displacementDepth = v[11];
+    m.stage1Blend = static_cast<uint8_t>(v[12]);
+    m.stage1Texture = static_cast<uint8_t>(v[13]);
+    m.stage2Blend = static_cast<uint8_t>(v[14]);
+    m.stage2Texture = static_cast<uint8_t>(v[15]);
 
     const size_t key = FindRemembered(text, pos, "mname=", searches.name);
     searches.lastNamed = key != kNotFound;

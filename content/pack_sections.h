@@ -2,6 +2,7 @@
 // The section readers of a pack. Each walks a cursor through the text with
 // atoi-style numbers, each value followed by a comma, and reports a count that
 // does not fit the tables as an error at the line where it stands.
+#include <array>
 #include <string_view>
 
 #include "content/pack_content.h"
@@ -32,6 +33,8 @@ struct MaterialSearches {
     size_t lastFirst = kNotFound;  // where the line before found its first value
     int lastMaterial = 0;
     bool lastNamed = false;        // whether it found an "mname="
+    std::array<int, 16> values{};  // the numbers the last line read
+    std::string_view valuesText;   // the text they were read from, when each ended at a comma
 };
 void ReadMaterialLine(std::string_view text, size_t pos, MaterialTable& materials, MaterialSearches& searches);
 

@@ -12,6 +12,22 @@ int ReadListValue(std::string_view text, size_t& pos) {
     return value;
 }
 
+void ReadListRun(std::string_view text, size_t& pos, std::span<int> values, std::string_view& runText) {
+    if (!runText.empty() && text.substr(std::min(pos, text.size())).starts_with(runText)) {
+        pos += runText.size();
+        return;
+    }
+    const size_t start = pos;
+    bool atCommas = true;
+    for (int& value : values) {
+        const size_t before = pos;
+        value = ReadListValue(text, pos);
+        // ReadListValue moves past a comma it finds; it ends at the end of the text otherwise.
+        atCommas = atCommas && pos > before && text[pos - 1] == ',';
+    }
+    runText = atCommas ? text.substr(start, pos - start) : std::string_view{};
+}
+
 size_t SkipSpace(std::string_view text, size_t pos) {
     while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
     return pos;

@@ -2,6 +2,7 @@
 // Reading positions in pack text: numbers with atoi semantics, forward searches,
 // and line numbers for error messages. Every function is bounded by the text.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,16 @@ constexpr size_t kNotFound = std::string_view::npos;
 // Reads the number at `pos` (atoi semantics) and moves `pos` one character past
 // the next comma, or to the end of the text when no comma follows.
 int ReadListValue(std::string_view text, size_t& pos);
+
+// Reads values.size() values from `pos` with ReadListValue, unless the text at
+// `pos` begins with `runText`, the text the run before was read from: then
+// `values` already hold them and `pos` only moves past that text. Afterwards
+// `runText` is the text this run was read from when each value ended at its
+// comma (reading looked at no character outside it, so the same characters
+// anywhere read as the same values), else empty. Camera lines mostly repeat the
+// line before them, and each value costs several traced comparisons in the
+// fuzz build.
+void ReadListRun(std::string_view text, size_t& pos, std::span<int> values, std::string_view& runText);
 
 // The position of the first character at or after `pos` that is not white space.
 size_t SkipSpace(std::string_view text, size_t pos);

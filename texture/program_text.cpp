@@ -1,6 +1,7 @@
 #include "texture/program_text.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -65,7 +66,40 @@ ProgramReadResult Refuse(const ProgramTarget& target, std::string message) {
 
 }  // namespace
 
+namespace {
+
+// What ReadNumber needs to know of a character, one table look-up each: every
+// test of a character costs a traced comparison in the fuzz build, and numbers
+// are most of a pack.
+enum CharClass : uint8_t { kOther, kSpace, kSign, kDigit };
+constexpr std::array<uint8_t, 256> kCharClass = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = '\t'; c <= '\r'; ++c) t[c] = kSpace;
+    t[' '] = kSpace;
+    t['+'] = t['-'] = kSign;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
+    return t;
+}();
+
+uint8_t ClassOf(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 int ReadNumber(std::string_view text, size_t pos) {
+    const size_t n = text.size();
+    while (pos < n && ClassOf(text[pos]) == kSpace) ++pos;
+    bool negative = false;
+    if (pos < n && ClassOf(text[pos]) == kSign) negative = text[pos++] == '-';
+    // Saturates at 2^31, which stands for "too large" either way: a sign flips it to
+    // INT_MIN, and without one it becomes INT_MAX below.
+    constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; pos < n && ClassOf(text[pos]) == kDigit; ++pos) value = std::min(value * 10 + (text[pos] - '0'), kLimit);
+    if (negative) return static_cast<int>(-value);
+    return static_cast<int>(std::min<long long>(value, INT_MAX));
+}
+
+int ReadNumberReference(std::string_view text, size_t pos) {
     while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';

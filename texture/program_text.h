@@ -20,6 +20,9 @@ using ProgramWarning = std::function<void(const std::string& message, int stage)
 // stops at the first other character; no digits gives 0. Out-of-range values
 // saturate to the int range.
 int ReadNumber(std::string_view text, size_t pos);
+// The same, written character test by character test: the reference ReadNumber
+// must agree with (ReadNumber tests each character once, through a table).
+int ReadNumberReference(std::string_view text, size_t pos);
 
 struct ProgramReadResult {
     bool ok = true;

@@ -75,6 +75,7 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     const std::string_view text = pack.text;
     std::string error;
     std::vector<CheckFinding> findings;
+    findings.reserve(kMaxFindings / 2);  // a pack short of material lines gives two for each
     for (const PackProblem& p : content.problems) {
         // The line checks below say more about a stage line the reader cannot match.
         if (p.message.ends_with(": unknown command")) continue;
@@ -112,8 +113,10 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
 }
 
 std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack) {
+    const std::vector<CheckFinding> findings = PackFindings(pack);
     std::vector<std::string> lines;
-    for (const CheckFinding& f : PackFindings(pack)) lines.push_back(FormatFinding(path, f));
+    lines.reserve(findings.size());
+    for (const CheckFinding& f : findings) lines.push_back(FormatFinding(path, f));
     return lines;
 }
 

@@ -2,6 +2,7 @@
 // of values on each line, numbers that are no numbers, 8-bit fields that keep
 // only their low bits, and texture references.
 #include <algorithm>
+#include <array>
 
 #include "content/pack_content.h"
 #include "content/pack_text.h"
@@ -47,12 +48,14 @@ void CheckTextureSlot(const IndexedText& text, const ListValue& v, const std::st
 // The reader's forward searches from line after line: lines short of values or
 // names all search on from about the same place, so each search is remembered
 // (see RememberedSearch), and so is where 16 values read from a line's first
-// comma end.
+// comma end, and the text the last 16 values were read from (see ReadListRun).
 struct LineSearches {
     RememberedSearch name;       // "mname="
     RememberedSearch semicolon;  // ";"
     size_t firstComma = kNotFound;
     size_t afterValues = kNotFound;
+    std::array<int, kMaterialNumbers> values{};
+    std::string_view valuesText;
 };
 
 // Where the reader stands after the 16 values read from `start` (ReadListValue).
@@ -63,7 +66,7 @@ size_t AfterMaterialValues(std::string_view text, size_t start, LineSearches& se
     if (comma == kNotFound) return text.size();
     if (comma == searches.firstComma) return searches.afterValues;
     size_t pos = start;
-    for (int i = 0; i < kMaterialNumbers; ++i) ReadListValue(text, pos);
+    ReadListRun(text, pos, searches.values, searches.valuesText);
     searches.firstComma = comma;
     searches.afterValues = pos;
     return pos;
@@ -78,11 +81,12 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
     const int count = static_cast<int>(values.size());
     if (name == std::string_view::npos) {
         const size_t next = FindRemembered(text, start + line.size(), "mname=", searches.name);
+        const std::string nameLine = next == kNotFound ? "" : std::to_string(LineNumberAt(indexed, next));
         out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
-                                material + ": no \"mname=NAME;\" on the line: " +
-                                    (next == kNotFound ? std::string("the name stays as it was")
-                                                       : "the reader takes the name from line " +
-                                                             std::to_string(LineNumberAt(indexed, next)))));
+                                JoinText({material, ": no \"mname=NAME;\" on the line: ",
+                                          next == kNotFound ? "the name stays as it was"
+                                                            : "the reader takes the name from line ",
+                                          nameLine})));
     } else if (line.find(';', name) == std::string_view::npos) {
         out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 material +
@@ -93,12 +97,11 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
         const size_t pos = AfterMaterialValues(text, start, searches);
         const size_t nameAt = FindRemembered(text, pos, "mname=", searches.name);
         out.push_back(FindingAt(indexed, start, Severity::Error,
-                                material + " has " + std::to_string(count) +
-                                    " numbers where 16 are read: the reader "
-                                    "reads on to line " +
-                                    std::to_string(LineNumberAt(indexed, pos == 0 ? 0 : pos - 1)) +
-                                    " for them and takes the name from line " +
-                                    std::to_string(LineNumberAt(indexed, nameAt == kNotFound ? text.size() : nameAt)),
+                                JoinText({material, " has ", std::to_string(count),
+                                          " numbers where 16 are read: the reader reads on to line ",
+                                          std::to_string(LineNumberAt(indexed, pos == 0 ? 0 : pos - 1)),
+                                          " for them and takes the name from line ",
+                                          std::to_string(LineNumberAt(indexed, nameAt == kNotFound ? text.size() : nameAt))}),
                                 std::string(line)));
     } else if (count > kMaterialNumbers) {
         out.push_back(FindingAt(indexed, values[kMaterialNumbers].at, Severity::Error,

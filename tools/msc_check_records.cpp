@@ -7,6 +7,7 @@
 // the lines after it and a line with more gives the rest to the next record:
 // every record after it shifts. The first such line of a block is reported, and
 // the rest of that block is not looked at.
+#include <algorithm>
 #include <string>
 
 #include "content/pack_content.h"
@@ -120,9 +121,20 @@ void CheckCloneLines(std::string_view text, size_t pos, const PackContent& conte
 }
 
 void CheckCameraLines(std::string_view text, size_t pos, std::vector<CheckFinding>& out) {
+    // Camera lines mostly repeat the line before them: a line that holds the very
+    // characters of a line that was found in order is in order too.
+    std::string_view inOrder;
     for (int c = 0; c < kPackCameras && out.size() < kMaxFindings; ++c) {
+        const size_t at = SkipSpace(text, pos);
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (!inOrder.empty() && text.substr(at, end - at) == inOrder) {
+            pos = end;
+            continue;
+        }
+        const size_t before = out.size();
         const RecordLine line = NextLine(text, pos);
         if (!HoldsCount(text, line, 8, "the line of camera " + std::to_string(c), "camera line", out)) return;
+        inOrder = out.size() == before ? line.text : std::string_view{};
     }
 }
 

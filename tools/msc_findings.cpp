@@ -9,13 +9,36 @@
 #include "texture/catalogue.h"
 #include "texture/program_text.h"
 
+std::string JoinText(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string s;
+    s.reserve(size);
+    for (std::string_view piece : pieces) s += piece;
+    return s;
+}
+
 std::string FormatFinding(const std::string& path, const CheckFinding& f) {
-    std::string s = path;
-    if (f.line > 0) s += ":" + std::to_string(f.line);
-    if (f.line > 0 && f.column > 0) s += ":" + std::to_string(f.column);
+    // Built in one buffer: a check can give a thousand findings, and each piece
+    // added as a string of its own costs an allocation.
+    std::string s;
+    s.reserve(path.size() + 32 + f.message.size() + f.text.size());
+    s += path;
+    if (f.line > 0) {
+        s += ':';
+        s += std::to_string(f.line);
+    }
+    if (f.line > 0 && f.column > 0) {
+        s += ':';
+        s += std::to_string(f.column);
+    }
     s += f.severity == Severity::Error ? ": error: " : ": warning: ";
     s += f.message;
-    if (!f.text.empty()) s += ": \"" + f.text + "\"";
+    if (!f.text.empty()) {
+        s += ": \"";
+        s += f.text;
+        s += '"';
+    }
     return s;
 }
 
@@ -38,6 +61,7 @@ CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std:
 
 IndexedText IndexLines(std::string_view text) {
     IndexedText indexed{text, {0}};
+    indexed.lineStarts.reserve(text.size() / 8 + 16);  // pack lines are mostly short: a regrowth at most
     for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
         indexed.lineStarts.push_back(lf + 1);
     return indexed;

@@ -2,6 +2,7 @@
 // What msc check finds in a pack, with where it stands: the line-by-line checks
 // of the text (texture stage lines, material lines, field lines) and the
 // findings of the reading itself, told apart as errors and warnings.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ struct CheckFinding {
     std::string message;
     std::string text;  // the offending text as written; may be empty
 };
+
+// The pieces one after another, in one allocation: messages repeated on hundreds
+// of lines are built this way rather than string by string.
+std::string JoinText(std::initializer_list<std::string_view> pieces);
 
 // "PATH:LINE:COLUMN: error: MESSAGE: "TEXT"" (line and column left out when unknown).
 std::string FormatFinding(const std::string& path, const CheckFinding& finding);

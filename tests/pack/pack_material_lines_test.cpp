@@ -54,6 +54,14 @@ TEST(PackMaterialLines, FastReadingGivesTheTableOfThePlainReading) {
                                      std::string(150, 'x')},
         {"white space before values", Repeat(" \t\n", 200) + Repeat("  7 ,x8,+9,-3,\n", 55) + kCameras},
         {"empty text", ""},
+        {"lines of eight numbers: each material reads on into the next line",
+         Repeat("0,0,0,0,0,0,0,0,\n", 255) + kCameras},
+        {"the same numbers, then the last run ends without its comma",
+         Repeat("0,0,0,0,0,0,0,0,\n", 250) + "0,0,0,0,0,0,0,0"},
+        {"runs that begin alike and end in other digits",
+         Repeat("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,\n1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,12,mname=b;\n", 128) + kCameras},
+        {"full lines, then lines of more numbers with names",
+         Repeat(kFull, 100) + Repeat("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,mname=x;\n", 155) + kCameras},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "common/single.h"
 #include "content/pack_sections.h"
+#include "content/pack_text.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -49,4 +51,36 @@ TEST(PackValues, WriterScalesRollInSinglePrecisionBeforeTruncating) {
     const std::string bytes = WriteOrDie(*e, Options(false, false));
     EXPECT_NE(bytes.find("camera_\n64,0,0,0,0,0,100,29,\n64,0,0,0,0,0,100,29,\n64,0,0,0,0,0,100,-29,\n"),
               std::string::npos);
+}
+
+// Camera lines that repeat the line before are taken from it: every slot must
+// hold what eight plain reads per camera give, lines short or long included.
+TEST(PackValues, RepeatedCameraLinesReadAsPlainValues) {
+    std::string zeros;
+    for (int i = 0; i < 300; ++i) zeros += "0,0,0,0,0,0,0,0,\n";
+    std::string mixed;
+    for (int i = 0; i < 300; ++i) mixed += i % 50 == 7 ? "64,1,2,\n" : i % 3 ? "96,5,6,7,8,9,10,-29,\n" : " 64,0,x,0,0,0,100,53,\n";
+    const std::string texts[] = {
+        "camera_\n64,0,0,0,0,300,-3200,0,\n" + zeros,
+        "camera_\n" + mixed,
+        "camera_\n" + zeros.substr(0, 2000) + "5,5,5",  // the text ends among the cameras
+    };
+    for (const std::string& text : texts) {
+        CameraState cameras;
+        PackError error;
+        ASSERT_TRUE(ReadCameraSection(text, 0, cameras, error));
+        size_t pos = text.find("camera_") + 7;
+        for (int i = 0; i < kPackCameras; ++i) {
+            SCOPED_TRACE(i);
+            const CameraSlot& c = cameras.slots[i];
+            EXPECT_EQ(c.zoom, Sgl(static_cast<double>(ReadListValue(text, pos)) / 64.0));
+            EXPECT_EQ(c.pivotX, ReadListValue(text, pos));
+            EXPECT_EQ(c.pivotY, ReadListValue(text, pos));
+            EXPECT_EQ(c.pivotZ, ReadListValue(text, pos));
+            EXPECT_EQ(c.eyeX, ReadListValue(text, pos));
+            EXPECT_EQ(c.eyeY, ReadListValue(text, pos));
+            EXPECT_EQ(c.eyeZ, ReadListValue(text, pos));
+            EXPECT_EQ(c.roll, Sgl(static_cast<double>(ReadListValue(text, pos)) * 0.01));
+        }
+    }
 }

@@ -171,6 +171,20 @@ TEST(ProgramText, AtoiReading) {
     EXPECT_EQ(ReadNumber("12", 5), 0);
 }
 
+// ReadNumber tests each character through a table; the character-by-character
+// reference must read the same from every position of every text.
+TEST(ProgramText, ReadNumberReadsWhatTheReferenceReads) {
+    const std::string texts[] = {"", "0,", "  \t\n\v\f\r-17x", "+3", "- 3", "+-5", "-+5", "abc", "007,",
+                                 "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999999",
+                                 "-99999999999999999999999", "000000000000000000012", " \x85 5", "\xff" "9", "9\xb0",
+                                 std::string("4\0" "2", 3), "/0:9", "12 34", "+", "-"};
+    for (const std::string& text : texts)
+        for (size_t pos = 0; pos <= text.size() + 1; ++pos)
+            EXPECT_EQ(ReadNumber(text, pos), ReadNumberReference(text, pos)) << '"' << text << "\" from " << pos;
+    EXPECT_EQ(ReadNumber("2147483648", 0), 2147483647);
+    EXPECT_EQ(ReadNumber("-99999999999", 0), -2147483647 - 1);
+}
+
 TEST(ProgramText, WriterRoundTrips) {
     auto state = NewTextureState();
     const std::string stages =

@@ -254,6 +254,36 @@ TEST(MscCheck, ShortMaterialLinesEachNameWhereTheReaderTakesTheirValuesAndName) 
                                          "line " + at(10) + ": \"9,\""));
 }
 
+// Camera lines that repeat a line found in order are passed over; a line that
+// differs, or repeats one that was not in order, is still reported where it stands.
+TEST(MscCheck, RepeatedCameraLinesStillReportEachBadLine) {
+    std::string pack = FixturePack();
+    const size_t marker = pack.find("camera_\n");
+    ASSERT_NE(marker, std::string::npos);
+    const int first = LineOf(pack, marker) + 1;  // the line of camera 0
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < pack.size();) {
+        const size_t lf = std::min(pack.find('\n', from), pack.size() - 1);
+        lines.push_back(pack.substr(from, lf + 1 - from));
+        from = lf + 1;
+    }
+    const auto line = [&](int c) -> std::string& { return lines[static_cast<size_t>(first + c - 1)]; };
+    for (int c = 1; c < 200; ++c) line(c) = line(0);
+    line(100) = line(101) = "64,0,x,0,0,0,100,0,\n";
+    line(150) = "64,0,0,0,0,0,100,\n";
+    std::string changed;
+    for (const std::string& l : lines) changed += l;
+    std::vector<std::string> found;
+    for (const CheckFinding& f : Check(changed).findings) found.push_back(FormatFinding("p.msc", f));
+    for (int c : {100, 101})
+        EXPECT_THAT(found, testing::Contains("p.msc:" + std::to_string(first + c) +
+                                             ":6: error: not a number: the reader reads 0: \"x\""));
+    EXPECT_THAT(found, testing::Contains("p.msc:" + std::to_string(first + 150) +
+                                         ":1: error: the line of camera 150 holds 7 values where 8 are read: the reader "
+                                         "takes the missing ones from the lines after it, and every camera line after "
+                                         "it shifts: \"64,0,0,0,0,0,100,\""));
+}
+
 TEST(MscCheck, CrlfLineEndingsAreOneFindingAndTheRestIsCheckedAsLf) {
     std::string pack = FixturePack();
     const size_t track = pack.find("track_");

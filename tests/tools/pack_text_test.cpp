@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/pack_text.h"
 #include "tools/msc_findings.h"
@@ -45,4 +46,46 @@ TEST(PackText, ARememberedSearchFindsWhatAFreshSearchFinds) {
                 }
         }
     }
+}
+
+// Runs of list values read one after another, each either taken from the run
+// before (same characters) or read value by value: the values and positions of
+// plain ReadListValue calls, whatever the lines hold.
+TEST(PackText, ARepeatedRunReadsWhatPlainValuesRead) {
+    std::string repeated;
+    for (int i = 0; i < 20; ++i) repeated += "0,0,0,0,0,0,0,0,\n";
+    const std::string texts[] = {
+        repeated,
+        "64,0,0,0,0,300,-3200,0,\n" + repeated + "1,2,3,\n" + repeated,  // a short line shifts every run after it
+        repeated + "0,0,0,0,0,0,0,0",                                        // the last run ends without its comma
+        repeated + "0,0,0,0,0,0,0,0,0",                                      // ... and a longer one after a repeat
+        repeated + "0,0,0,0,0,0,0,",                                         // the end comes a value early
+        "5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5,55,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5",  // same start, different digits after
+        " 1 , 2 ,x3,+4,-5, ,\t6,7,\n 1 , 2 ,x3,+4,-5, ,\t6,7,\n 1 , 2 ,x3,+4,-5, ,\t6,7,",
+        "9999999999,9,9,9,9,9,9,9,9999999999,9,9,9,9,9,9,9,",
+        ",,,,,,,,,,,,,,,,,,,,,,,,",
+        "",
+    };
+    for (const std::string& text : texts)
+        for (int count : {1, 3, 8})
+            for (size_t start : {size_t{0}, size_t{1}, size_t{2}}) {
+                SCOPED_TRACE(testing::Message() << '"' << text << "\" " << count << " values from " << start);
+                std::vector<int> values(static_cast<size_t>(count));
+                std::string_view runText;
+                size_t pos = std::min(start, text.size()), plainPos = pos;
+                for (int run = 0; run < 60; ++run) {
+                    ReadListRun(text, pos, values, runText);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(values[static_cast<size_t>(i)], ReadListValue(text, plainPos)) << "run " << run;
+                    ASSERT_EQ(pos, plainPos) << "run " << run;
+                }
+                // From positions jumping about, backwards too, with the same remembered run.
+                for (size_t k = 0; k <= text.size() + 1; ++k) {
+                    pos = plainPos = (k * 7) % (text.size() + 2);
+                    ReadListRun(text, pos, values, runText);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(values[static_cast<size_t>(i)], ReadListValue(text, plainPos)) << "from " << k * 7;
+                    ASSERT_EQ(pos, plainPos) << "from " << k * 7;
+                }
+            }
 }
