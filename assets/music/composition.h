@@ -115,6 +115,9 @@ void WriteTexture(Composition& c, it::Pattern& p, const std::vector<MelodyNote>&
                   int volume);
 
 // Accompaniment (composer_parts.cpp).
+bool HasChannel(const TrackStyle& s, Channel ch);
+bool TakesSeventh(const Composition& c, const BarChord& h);  // the plan gives the chord its seventh
+int SeventhAbove(const BarChord& h);                        // semitones from the chord's root to its seventh
 void WriteDrums(Composition& c, it::Pattern& p, const PatternPlan& plan);
 void WriteShaker(Composition& c, it::Pattern& p, int volume);
 void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle style);
