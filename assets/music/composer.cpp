@@ -75,7 +75,7 @@ std::vector<Section> FormSections(Form f) {
                     {0, 1, 3, 1, false}, {1, 4, 4, 1, true},  {0, 1, 1, 0, true}};
         case Form::ThroughComposed:  // every section new, an arch of energy, and the opening recalled at the end
             return {{0, 2, 2, 1, false},       {1, 3, 3, 1, false}, {2, 4, 4, 1, true},
-                    {3, 2, 2, 1, true, true}, {0, 1, 1, 0, true}};
+                    {3, 2, 2, 1, true, true}, {0, 2, 2, 0, true}};
         case Form::Ambient:  // no drums; the parts breathe in and out, the first theme comes back as it was
             return {{0, 1, 1, 1, false},      {1, 2, 2, 1, false}, {0, 1, 1, 1, false},
                     {2, 1, 1, 1, true, true}, {0, 2, 1, 1, true},  {3, 0, 0, 0, true}};

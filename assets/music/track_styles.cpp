@@ -281,7 +281,7 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
     return {.tempo = 150,
             .tonic = 70,
             .scale = Scale::Major,
-            .progression = {{{0}, {5, kBorrowed}, {6, kBorrowed}, {1, kSecondary}}},
+            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {4}}},
             .progressionB = {{{3}, {3, kBorrowed}, {2, kSecondary}, {1, kSecondary}}},
             .contrast = {.keyShift = 0,
                          .scale = Scale::Minor,

@@ -32,21 +32,22 @@ TEST(TrackForm, PassagesComeBackAsTheSamePatterns) {
     EXPECT_GE(tracks, 6);
 }
 
-// A section plays its eight-bar phrase again (two patterns, then the same two), and a section
-// that comes back at its level plays a passage of four patterns again; the module then holds
-// fewer patterns than its order list names.
+// A section plays its eight-bar phrase again (its first pattern comes back after the second,
+// whose copy at the section's end may take a fill), and a section that comes back at its level
+// plays a passage of four patterns again; the module then holds fewer patterns than its order
+// list names.
 TEST(TrackForm, PhrasesRepeatWithinSectionsAndSectionsComeBackWhole) {
     int phraseTracks = 0, sectionTracks = 0;
     for (int t = 0; t < kTrackCount; ++t) {
         it::Module m = music::ComposeTrack(music::TrackStyleFor(t), kTrackTitles[t]);
         bool phrase = false;
         for (size_t i = 0; i + 3 < m.orders.size(); ++i)
-            phrase |= m.orders[i] != m.orders[i + 1] && m.orders[i] == m.orders[i + 2] && m.orders[i + 1] == m.orders[i + 3];
+            phrase |= m.orders[i] != m.orders[i + 1] && m.orders[i] == m.orders[i + 2];
         phraseTracks += phrase;
         sectionTracks += RunComesBack(m.orders, 4);
-        if (phrase) EXPECT_LT(m.patterns.size() + 2, m.orders.size()) << kTrackTitles[t];
+        if (phrase) EXPECT_LT(m.patterns.size(), m.orders.size()) << kTrackTitles[t];
     }
-    EXPECT_GE(phraseTracks, 7);
+    EXPECT_GE(phraseTracks, 9);
     EXPECT_GE(sectionTracks, 2);
 }
 
