@@ -64,9 +64,9 @@ std::vector<Section> FormSections(Form f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
             return {{0, 1, 1, 0, false}, {0, 2, 2, 1, false},       {1, 4, 4, 1, false}, {0, 2, 2, 1, false},
                     {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true}, {1, 4, 4, 1, true},  {0, 2, 1, 0, true}};
-        case Form::AABA:  // the second A plays the first again
+        case Form::AABA:  // the second A plays the first again; the last comes home in the key it left
             return {{0, 1, 1, 0, false},       {0, 3, 3, 1, false}, {0, 3, 3, 1, false},
-                    {1, 2, 2, 1, false, true}, {0, 4, 4, 1, true},  {0, 1, 1, 0, true}};
+                    {1, 2, 2, 1, false, true}, {0, 4, 4, 1, false}, {0, 1, 1, 0, false}};
         case Form::Rondo:  // the refrain comes back as it was between three episodes, louder at the end
             return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
                     {0, 3, 3, 1, false}, {3, 2, 3, 1, false}, {0, 4, 4, 1, true}};
@@ -77,8 +77,8 @@ std::vector<Section> FormSections(Form f) {
             return {{0, 2, 2, 1, false},       {1, 3, 3, 1, false}, {2, 4, 4, 1, true},
                     {3, 2, 2, 1, true, true}, {0, 2, 2, 0, true}};
         case Form::Ambient:  // no drums; the parts breathe in and out, the first theme comes back as it was
-            return {{0, 1, 1, 1, false},      {1, 2, 2, 1, false}, {0, 1, 1, 1, false},
-                    {2, 1, 1, 1, true, true}, {0, 2, 1, 1, true},  {3, 0, 0, 0, true}};
+            return {{0, 1, 1, 1, false},       {1, 2, 2, 1, false}, {0, 1, 1, 1, false},
+                    {2, 1, 1, 1, false, true}, {0, 1, 1, 1, false}, {3, 0, 0, 0, false}};
     }
     return {};
 }
@@ -147,7 +147,9 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
             p.contrast = sec.contrast;
             if (sec.contrast && s.contrast.energy >= 0) p.energy = s.contrast.energy, p.build = false;
             p.keyChanged = sec.keyChange && s.keyChange != 0;
-            p.varied = p.visit > 0 && lastSection[sec.theme] == static_cast<int>(i);
+            // The last return plays as it was but for its closing pattern, where the melody turns.
+            p.varied = p.visit > 0 && lastSection[sec.theme] == static_cast<int>(i) && j == count - 1;
+            p.intro = sec.units == 0 && i == 0;
             plan.push_back(p);
         }
         ++visits[sec.theme];
@@ -294,6 +296,10 @@ Harmony HarmonyOf(const TrackStyle& s, const PatternPlan& plan, const Key& key, 
 
 // --- Patterns ---------------------------------------------------------------
 
+// The pads fade in on an intro of its own and at the start of a build from nothing; a section
+// that comes back starts without the fade, so that it can play its first pattern again.
+bool Swells(const PatternPlan& plan) { return plan.index == 0 && (plan.energy == 0 || plan.intro); }
+
 it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing) {
     const TrackStyle& s = c.style;
     it::Pattern p = it::MakePattern(c.rows(), kChannelCount);
@@ -316,7 +322,7 @@ it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next,
     const Contrast& k = s.contrast;
     int e = plan.energy;
     bool drums = !(plan.contrast && k.drumsOut);
-    bool swell = plan.index == 0 && (e == 0 || plan.section == 0);
+    bool swell = Swells(plan);
     bool narrow = s.liftQuiet;
     WritePads(c, p, harmony, voicing, narrow ? 22 + 4 * e : 16 + 5 * e, swell, plan.contrast && k.openVoicing);
     if (drums) WriteDrums(c, p, plan);
@@ -415,7 +421,7 @@ struct PatternKey {
     bool operator==(const PatternKey&) const = default;
 };
 
-PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, const Key* next) {
+PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, const Key& own, const Key* next) {
     PatternKey k;
     k.theme = plan.theme;
     k.energy = plan.energy;
@@ -423,11 +429,11 @@ PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, c
     k.contrast = plan.contrast;
     k.keyChanged = plan.keyChanged;
     k.varied = plan.varied;
-    k.swell = plan.index == 0 && (plan.energy == 0 || plan.section == 0);
+    k.swell = Swells(plan);
     k.sectionEnd = plan.index == plan.count - 1;
     k.roll = plan.build && k.sectionEnd;
     k.stop = LouderSectionFollows(plan, following);
-    if (next) k.next = *next, k.changes = true;
+    if (next && !(*next == own)) k.next = *next, k.changes = true;  // the last bar leads to the new key
     return k;
 }
 
@@ -488,7 +494,7 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
         bool changes = i + 1 < plan.size() && !plan[i + 1].last && plan[i + 1].index == 0;
         if (changes) next = KeyOf(s, plan[i + 1]);
         const PatternPlan* following = i + 1 < plan.size() ? &plan[i + 1] : nullptr;
-        PatternKey key = KeyOfPattern(plan[i], following, changes ? &next : nullptr);
+        PatternKey key = KeyOfPattern(plan[i], following, KeyOf(s, plan[i]), changes ? &next : nullptr);
         auto again = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.key == key; });
         if (again != written.end() && !plan[i].last) {
             m.orders.push_back(again->index);

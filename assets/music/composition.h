@@ -58,7 +58,8 @@ struct PatternPlan {
     bool build = false;  // energy rising through the section
     bool contrast = false;  // the part that breaks the main loop
     bool keyChanged = false;
-    bool varied = false;  // the theme's last return, played with its melody changed
+    bool varied = false;  // the closing pattern of the theme's last return, its melody changed
+    bool intro = false;   // a pattern of its own before the first theme
     bool last = false;    // the ending
 };
 

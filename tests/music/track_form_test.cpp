@@ -51,6 +51,22 @@ TEST(TrackForm, PhrasesRepeatWithinSectionsAndSectionsComeBackWhole) {
     EXPECT_GE(sectionTracks, 2);
 }
 
+// A track that opens straight on its first theme (no intro, no build from nothing) starts on a
+// pattern it plays again each time the theme comes back at its level: the opening has no fade-in
+// of its own, and the returns keep the key and the melody but for their closing pattern.
+TEST(TrackForm, TheOpeningAndTheLastReturnPlayTheirPatternsAgain) {
+    int opening = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        const music::TrackStyle style = music::TrackStyleFor(t);
+        if (style.form != music::Form::Rondo && style.form != music::Form::Ambient) continue;
+        it::Module m = music::ComposeTrack(style, kTrackTitles[t]);
+        ++opening;
+        int again = static_cast<int>(std::count(m.orders.begin(), m.orders.end(), m.orders[0]));
+        EXPECT_GE(again, 3) << kTrackTitles[t];  // the first theme's three visits
+    }
+    EXPECT_GE(opening, 4);
+}
+
 music::Composition ColourTrack(const music::TrackStyle& style) {
     return music::Composition{style, music::ShapeOf(style.meter), {}, {}, music::Rng{7}, {60, music::Scale::Major}};
 }
