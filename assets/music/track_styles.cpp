@@ -280,7 +280,7 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
     return {.tempo = 150,
             .tonic = 70,
             .scale = Scale::Major,
-            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {4}}},
+            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {6, kBorrowed}}},
             .progressionB = {{{3}, {3, kBorrowed}, {2, kSecondary}, {1, kSecondary}}},
             .contrast = {.keyShift = 0,
                          .scale = Scale::Minor,
@@ -318,7 +318,7 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
     return {.tempo = 70,
             .tonic = 59,
             .scale = Scale::Phrygian,
-            .progression = {{{0}, {1}, {3, kBorrowed}, {6}}},
+            .progression = {{{0}, {1}, {3, kBorrowed}, {4, kBorrowed}}},
             .progressionB = {{{5}, {4, kBorrowed}, {1}, {0, kDiminished}}},
             .contrast = {.keyShift = -2,
                          .scale = Scale::Lydian,
@@ -442,7 +442,7 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .tonic = 66,
             .scale = Scale::Minor,
             .progression = {{{0}, {5, kBorrowed}, {1, kNeapolitan}, {4, kBorrowed}}},
-            .progressionB = {{{5}, {3, kBorrowed}, {6, kSecondary}, {4, kBorrowed}}},
+            .progressionB = {{{5}, {3, kBorrowed}, {6}, {4, kBorrowed}}},
             .contrast = {.keyShift = -4,
                          .scale = Scale::Lydian,
                          .progression = {{{0}, {1}, {5}, {4}}},
@@ -482,7 +482,7 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .tempo = 88,
         .tonic = 55,
         .scale = Scale::Dorian,
-        .progression = {{{0}, {6}, {5, kBorrowed}, {4}}},
+        .progression = {{{0}, {6}, {5, kBorrowed}, {4, kBorrowed}}},
         .progressionB = {{{3}, {4, kDiminished}, {6}, {4, kSecondary}}},
         .contrast = {.keyShift = 7, .scale = Scale::Minor, .progression = {{{0}, {5}, {3}, {6}}}, .openVoicing = true},
         .form = Form::Ambient,
@@ -507,7 +507,6 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
             .chromatic = 55,
             .suspensions = true,
             .sevenths = 2,
-            .tonicPedal = true,
             .rests = 45};
 }
 
