@@ -98,7 +98,7 @@ const Measure kMeasures[] = {
     {">6k %", "%6.2f", [](const music::AudioFeatures& f) { return 100.0 * f.highShare; }},
     {"side", "%6.3f", [](const music::AudioFeatures& f) { return f.sideShare; }},
     {"onsets/s", "%6.2f", [](const music::AudioFeatures& f) { return f.onsetsPerSecond; }},
-    {"key", "%6.2f", [](const music::AudioFeatures& f) { return f.keyClarityMean; }},
+    {"key", "%6.3f", [](const music::AudioFeatures& f) { return f.keyClarityMean; }},
     {"key sd", "%6.3f", [](const music::AudioFeatures& f) { return f.keyClaritySpread; }},
     {"chrom %", "%6.1f", [](const music::AudioFeatures& f) { return 100.0 * f.chromaticShare; }},
     {"loop s", "%6.1f", [](const music::AudioFeatures& f) { return f.loopSeconds; }},

@@ -17,6 +17,7 @@ constexpr int kBands = 24;
 constexpr int kContourPoints = 20;
 constexpr int kRhythmLags = 32;
 constexpr double kSilentDb = -70.0;
+constexpr double kChromaLowestHz = 65.0;  // C2, the lowest bass note the modules play
 
 double Db(double power) { return 10.0 * std::log10(std::max(power, 1e-12)); }
 
@@ -55,17 +56,19 @@ struct Spectra {
     std::vector<std::vector<double>> bands;    // per second: mean power per band
     std::vector<double> centroid;              // per second, Hz
     std::vector<double> magnitudeSum;          // per second: total magnitude (weight of the centroid)
-    std::vector<Chroma> chroma;                // per half second: magnitude per pitch class
-    std::vector<SoundCell> frameSound;         // per frame: power per band, then magnitude per pitch class
+    // Per frame: power per band, then magnitude per pitch class. A fingerprint of the sound for
+    // finding returns; its bass bins are too wide to name notes, so keys use ChromaPerHalfSecond.
+    std::vector<SoundCell> frameSound;
     double highPower = 0.0, totalPower = 0.0;  // above 6 kHz, and all of it
 };
 
-// Pitch class (0 = C) of each FFT bin between 65 Hz and 4.2 kHz, where notes are told apart; -1 elsewhere.
-std::vector<int> PitchClassOfBins(int sampleRate) {
-    std::vector<int> pc(kFrame / 2 + 1, -1);
-    for (int k = 1; k <= kFrame / 2; ++k) {
-        double hz = static_cast<double>(k) * sampleRate / kFrame;
-        if (hz < 65.0 || hz > 4200.0) continue;
+// Pitch class (0 = C) of each FFT bin of a `frame`-point transform between 65 Hz and 4.2 kHz, where
+// notes are told apart; -1 elsewhere.
+std::vector<int> PitchClassOfBins(int sampleRate, int frame) {
+    std::vector<int> pc(frame / 2 + 1, -1);
+    for (int k = 1; k <= frame / 2; ++k) {
+        double hz = static_cast<double>(k) * sampleRate / frame;
+        if (hz < kChromaLowestHz || hz > 4200.0) continue;
         int midi = static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0)));
         pc[k] = midi % 12;
     }
@@ -79,10 +82,8 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
     std::vector<double> window(kFrame);
     for (int i = 0; i < kFrame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / kFrame);
     std::vector<int> edges = BandEdges(sampleRate);
-    std::vector<int> pitchClass = PitchClassOfBins(sampleRate);
+    std::vector<int> pitchClass = PitchClassOfBins(sampleRate, kFrame);
     int highBin = 6000 * kFrame / sampleRate;
-    size_t halfSecond = std::max(1, sampleRate / 2);
-    s.chroma.assign((mono.size() + halfSecond - 1) / halfSecond, Chroma{});
     // Whole seconds, and a last part second when it holds at least half a second.
     size_t seconds = std::max<size_t>(1, (mono.size() + sampleRate / 2) / sampleRate);
     s.bands.assign(seconds, std::vector<double>(kBands, 0.0));
@@ -106,10 +107,7 @@ Spectra ShortTimeSpectra(const std::vector<double>& mono, int sampleRate) {
             flux += std::max(0.0, logMag[k] - previous[k]);
             s.magnitudeSum[second] += mag;
             weighted[second] += mag * k * sampleRate / kFrame;
-            if (pitchClass[k] >= 0 && !s.chroma.empty()) {
-                s.chroma[std::min((start + kFrame / 2) / halfSecond, s.chroma.size() - 1)][pitchClass[k]] += mag;
-                sound[kBands + pitchClass[k]] += static_cast<float>(mag);
-            }
+            if (pitchClass[k] >= 0) sound[kBands + pitchClass[k]] += static_cast<float>(mag);
             s.totalPower += mag * mag;
             if (k > highBin) s.highPower += mag * mag;
         }
@@ -355,15 +353,16 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
     for (double p : meanBand) f.bandShape.push_back(Db(p) - meanDb);
     f.boundaries = Boundaries(bandDb, 6);
     f.highShare = s.totalPower > 0.0 ? s.highPower / s.totalPower : 0.0;
-    KeyWindows keys = KeysPerWindow(s.chroma, 16);
+    std::vector<Chroma> chroma = ChromaPerHalfSecond(mono, sampleRate);
+    KeyWindows keys = KeysPerWindow(chroma, 16);
     f.keyClarity = keys.clarity;
     f.keyClarityMean = Mean(keys.clarity);
     f.keyClaritySpread = StandardDeviation(keys.clarity);
     f.chromaticShare = Mean(keys.outsideShare);
-    ChordLoop loop = FindChordLoop(s.chroma, 0.5);
+    ChordLoop loop = FindChordLoop(chroma, 0.5);
     f.loopSeconds = loop.seconds;
     f.loopRepeatShare = loop.repeatShare;
-    f.chordChangesPerMinute = ChordChangesPerMinute(s.chroma, 0.5);
+    f.chordChangesPerMinute = ChordChangesPerMinute(chroma, 0.5);
     // Four bars of four beats at the tempo found, kept between 4 and 16 s.
     double window = std::clamp(16.0 * 60.0 / std::max(f.tempoBpm, 1.0), 4.0, 16.0);
     double cellSeconds = 4.0 / s.framesPerSecond;
@@ -379,6 +378,34 @@ AudioFeatures AnalyseAudio(const std::vector<float>& samples, int sampleRate) {
         f.contour.push_back(Db(sum / (hi - lo)) - f.loudnessDb);
     }
     return f;
+}
+
+std::vector<Chroma> ChromaPerHalfSecond(const std::vector<double>& mono, int sampleRate) {
+    if (sampleRate <= 0) return {};
+    // The transform is long enough that every bin from the lowest note up is at most half a
+    // semitone wide, so a bass note and its window's main lobe fall on its own pitch class.
+    const double semitoneHz = kChromaLowestHz * (std::pow(2.0, 1.0 / 12.0) - 1.0);
+    int frame = 1024;
+    while (static_cast<double>(sampleRate) / frame > 0.5 * semitoneHz) frame *= 2;
+    const std::vector<int> pitchClass = PitchClassOfBins(sampleRate, frame);
+    const size_t halfSecond = std::max(1, sampleRate / 2);
+    const size_t hop = std::max<size_t>(1, halfSecond / 4);
+    std::vector<Chroma> chroma((mono.size() + halfSecond - 1) / halfSecond, Chroma{});
+    std::vector<double> window(frame);
+    for (int i = 0; i < frame; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / frame);
+    std::vector<std::complex<double>> x(frame);
+    // Each frame is centred on its hop, so the first half second is heard as well as the rest.
+    for (size_t centre = hop / 2; centre < mono.size(); centre += hop) {
+        for (int i = 0; i < frame; ++i) {
+            long long at = static_cast<long long>(centre) - frame / 2 + i;
+            x[i] = at >= 0 && at < static_cast<long long>(mono.size()) ? mono[at] * window[i] : 0.0;
+        }
+        Fft(x);
+        Chroma& cell = chroma[std::min(centre / halfSecond, chroma.size() - 1)];
+        for (int k = 1; k <= frame / 2; ++k)
+            if (pitchClass[k] >= 0) cell[pitchClass[k]] += std::abs(x[k]);
+    }
+    return chroma;
 }
 
 double SideShare(const std::vector<float>& samples) {

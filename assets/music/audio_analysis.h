@@ -6,6 +6,8 @@
 #include <complex>
 #include <vector>
 
+#include "assets/music/harmony_analysis.h"
+
 namespace music {
 
 struct SoundBoundary {
@@ -44,6 +46,10 @@ struct AudioFeatures {
 
 // In-place radix-2 FFT; x.size() must be a power of two.
 void Fft(std::vector<std::complex<double>>& x);
+
+// Magnitude per pitch class of each half second of mono samples, from 65 Hz (C2) to 4.2 kHz,
+// measured with a transform fine enough to tell bass notes a semitone apart.
+std::vector<Chroma> ChromaPerHalfSecond(const std::vector<double>& mono, int sampleRate);
 
 // The loudness features alone (loudnessDb, perSecondDb, the low and high levels and
 // the step from second to second), as AnalyseAudio measures them.

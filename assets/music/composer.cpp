@@ -50,33 +50,35 @@ namespace {
 // --- Plan -------------------------------------------------------------------------
 
 // A section of a form: which theme it plays (0..3), its energy at its start and end
-// (0 = pad alone .. 4 = everything), and its length in units of one or more patterns.
+// (0 = pad alone .. 4 = everything), and its length in units of one or more patterns; an
+// intro or an outro of 0 units is one pattern long.
 struct Section {
     int theme, energyFrom, energyTo, units;
     bool keyChange;         // the key moves up here (when the style has a key change)
     bool contrast = false;  // the part that breaks the main loop
 };
 
+// Few sections, each long enough to play its eight-bar phrase again.
 std::vector<Section> FormSections(Form f) {
     switch (f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
-            return {{0, 1, 1, 1, false}, {0, 2, 2, 2, false},       {1, 4, 4, 2, false}, {0, 2, 2, 2, false},
-                    {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true}, {1, 4, 4, 2, true},  {0, 2, 1, 1, true}};
-        case Form::AABA:  // the second A plays the first again
-            return {{0, 1, 1, 1, false},       {0, 3, 3, 2, false}, {0, 3, 3, 2, false},
-                    {1, 2, 2, 2, false, true}, {0, 4, 4, 2, true},  {0, 1, 1, 1, true}};
+            return {{0, 1, 1, 0, false}, {0, 2, 2, 1, false},       {1, 4, 4, 1, false}, {0, 2, 2, 1, false},
+                    {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true}, {1, 4, 4, 1, true},  {0, 2, 1, 0, true}};
+        case Form::AABA:  // the second A plays the first again; the last comes home in the key it left
+            return {{0, 1, 1, 0, false},       {0, 3, 3, 1, false}, {0, 3, 3, 1, false},
+                    {1, 2, 2, 1, false, true}, {0, 4, 4, 1, false}, {0, 1, 1, 0, false}};
         case Form::Rondo:  // the refrain comes back as it was between three episodes, louder at the end
             return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
                     {0, 3, 3, 1, false}, {3, 2, 3, 1, false}, {0, 4, 4, 1, true}};
         case Form::BuildDrop:  // a long build, the drop, a breakdown, a second build and drop
-            return {{0, 0, 3, 4, false}, {1, 4, 4, 2, false}, {2, 2, 2, 2, false, true},
-                    {0, 1, 3, 2, false}, {1, 4, 4, 2, true},  {0, 1, 1, 1, true}};
-        case Form::ThroughComposed:  // every section new, an arch of energy
-            return {{0, 2, 2, 1, false},      {0, 2, 2, 2, false}, {1, 3, 3, 2, false}, {2, 4, 4, 2, true},
-                    {3, 2, 2, 2, true, true}, {2, 3, 3, 1, true},  {3, 1, 1, 1, true}};
+            return {{0, 0, 3, 2, false}, {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true},
+                    {0, 1, 3, 1, false}, {1, 4, 4, 1, true},  {0, 1, 1, 0, true}};
+        case Form::ThroughComposed:  // every section new, an arch of energy, and the opening recalled at the end
+            return {{0, 2, 2, 1, false},       {1, 3, 3, 1, false}, {2, 4, 4, 1, true},
+                    {3, 2, 2, 1, true, true}, {0, 2, 2, 0, true}};
         case Form::Ambient:  // no drums; the parts breathe in and out, the first theme comes back as it was
-            return {{0, 1, 1, 2, false},      {1, 2, 2, 2, false}, {0, 1, 1, 2, false},
-                    {2, 1, 1, 2, true, true}, {0, 2, 1, 2, true},  {3, 0, 0, 1, true}};
+            return {{0, 1, 1, 1, false},       {1, 2, 2, 1, false}, {0, 1, 1, 1, false},
+                    {2, 1, 1, 1, false, true}, {0, 1, 1, 1, false}, {3, 0, 0, 0, false}};
     }
     return {};
 }
@@ -87,24 +89,34 @@ double PatternSeconds(const TrackStyle& s) {
     return kBarsPerPattern * ShapeOf(s.meter).rowsPerBar * kSpeed * 2.5 / s.tempo;
 }
 
-// Patterns in each section, so that the track lasts about its aimed length: the form's units
-// shared out in proportion, every section at least one pattern, the whole under 235 s.
+// Patterns in each section, so that the track lasts about its aimed length: every unit of the
+// form the same number of patterns, so that a section that comes back is as long as it was and
+// can play its patterns again; what is left over goes, a pattern at a time, to the sections that
+// play once (the contrasting part first, then the last visit of each theme). The whole stays
+// under 235 s.
 std::vector<int> SectionCounts(const std::vector<Section>& sections, const TrackStyle& s) {
-    int units = 0;
-    for (const Section& sec : sections) units += sec.units;
+    int units = 0, fixed = 0;
+    for (const Section& sec : sections) (sec.units ? units : fixed) += sec.units ? sec.units : 1;
+    std::vector<size_t> once;  // the sections that take what is left over, in turn
+    for (size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].contrast && sections[i].units) once.push_back(i);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        bool returns = false;
+        for (size_t j = i + 1; j < sections.size(); ++j) returns |= sections[j].theme == sections[i].theme;
+        if (!returns && !sections[i].contrast && sections[i].units) once.push_back(i);
+    }
     double pattern = PatternSeconds(s);
-    int aim = std::max(units, static_cast<int>(std::lround(s.seconds / pattern)) - 1);  // less the ending
+    int aim = std::max(units + fixed, static_cast<int>(std::lround(s.seconds / pattern)) - 1);  // less the ending
     for (;; --aim) {
+        int perUnit = std::max(1, (aim - fixed) / std::max(units, 1));
         std::vector<int> counts;
-        int total = 0, before = 0;
-        for (const Section& sec : sections) {  // rounded on the running sum, so the counts add up to the aim
-            int start = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
-            before += sec.units;
-            int end = static_cast<int>(std::lround(static_cast<double>(before) * aim / units));
-            counts.push_back(std::max(1, end - start));
+        int total = 0;
+        for (const Section& sec : sections) {
+            counts.push_back(sec.units ? sec.units * perUnit : 1);
             total += counts.back();
         }
-        if (aim <= units || (total + 1) * pattern <= 235.0) return counts;
+        for (size_t k = 0; total < aim && !once.empty(); ++k, ++total) ++counts[once[k % once.size()]];
+        if (aim <= units + fixed || (total + 1) * pattern <= 235.0) return counts;
     }
 }
 
@@ -120,10 +132,13 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
         for (int j = 0; j < count; ++j) {
             PatternPlan p;
             p.theme = sec.theme;
-            // The energy moves a step per eight-bar phrase, so that a phrase's two patterns play alike.
+            // The energy moves a step per eight-bar phrase, so that a phrase's two patterns play alike; in a
+            // long build a step per sixteen bars, so that each level plays its phrase twice.
             int phrases = (count + 1) / 2;
-            p.energy = phrases > 1 ? sec.energyFrom + (sec.energyTo - sec.energyFrom) * (j / 2) / (phrases - 1)
-                                   : sec.energyFrom;
+            int perStep = phrases >= 4 ? 4 : 2;
+            int steps = (count + perStep - 1) / perStep;
+            p.energy = steps > 1 ? sec.energyFrom + (sec.energyTo - sec.energyFrom) * (j / perStep) / (steps - 1)
+                                 : sec.energyFrom;
             p.index = j;
             p.count = count;
             p.section = static_cast<int>(i);
@@ -132,7 +147,9 @@ std::vector<PatternPlan> PlanForm(const TrackStyle& s) {
             p.contrast = sec.contrast;
             if (sec.contrast && s.contrast.energy >= 0) p.energy = s.contrast.energy, p.build = false;
             p.keyChanged = sec.keyChange && s.keyChange != 0;
-            p.varied = p.visit > 0 && lastSection[sec.theme] == static_cast<int>(i);
+            // The last return plays as it was but for its closing pattern, where the melody turns.
+            p.varied = p.visit > 0 && lastSection[sec.theme] == static_cast<int>(i) && j == count - 1;
+            p.intro = sec.units == 0 && i == 0;
             plan.push_back(p);
         }
         ++visits[sec.theme];
@@ -279,15 +296,18 @@ Harmony HarmonyOf(const TrackStyle& s, const PatternPlan& plan, const Key& key, 
 
 // --- Patterns ---------------------------------------------------------------
 
-it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing,
-                       bool first) {
+// The pads fade in on an intro of its own and at the start of a build from nothing; a section
+// that comes back starts without the fade, so that it can play its first pattern again.
+bool Swells(const PatternPlan& plan) { return plan.index == 0 && (plan.energy == 0 || plan.intro); }
+
+it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing) {
     const TrackStyle& s = c.style;
     it::Pattern p = it::MakePattern(c.rows(), kChannelCount);
     c.key = KeyOf(s, plan);
     if (s.swing) {  // rows alternate long and short; the mean stays the row length
         for (int row = 0; row < p.rows; ++row)
             PutCommand(p, row, kControl, it::kSetSpeed, row % 2 ? kSpeed - s.swing : kSpeed + s.swing);
-    } else if (first) {
+    } else {  // every pattern sets the speed, so that the first plays as it does when it comes back
         PutCommand(p, 0, kControl, it::kSetSpeed, kSpeed);
     }
     if (plan.last) {
@@ -302,7 +322,7 @@ it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next,
     const Contrast& k = s.contrast;
     int e = plan.energy;
     bool drums = !(plan.contrast && k.drumsOut);
-    bool swell = plan.index == 0 && (e == 0 || plan.section == 0);
+    bool swell = Swells(plan);
     bool narrow = s.liftQuiet;
     WritePads(c, p, harmony, voicing, narrow ? 22 + 4 * e : 16 + 5 * e, swell, plan.contrast && k.openVoicing);
     if (drums) WriteDrums(c, p, plan);
@@ -377,8 +397,8 @@ bool LouderSectionFollows(const PatternPlan& plan, const PatternPlan* next) {
 }
 
 it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternPlan* following, const Key* next,
-                         std::array<int, 3>& voicing, bool first) {
-    it::Pattern p = WriteParts(c, plan, next, voicing, first);
+                         std::array<int, 3>& voicing) {
+    it::Pattern p = WriteParts(c, plan, next, voicing);
     if (plan.last) return p;
     bool sectionEnd = plan.index == plan.count - 1;
     bool phraseEnd = plan.index % 2 == 1 && !sectionEnd && plan.energy >= 2;
@@ -395,13 +415,13 @@ it::Pattern WritePattern(Composition& c, const PatternPlan& plan, const PatternP
 struct PatternKey {
     int theme = 0, energy = 0, half = 0;
     bool contrast = false, keyChanged = false, varied = false, sectionEnd = false;
-    bool roll = false, first = false, swell = false, stop = false;
+    bool roll = false, swell = false, stop = false;
     Key next;
     bool changes = false;
     bool operator==(const PatternKey&) const = default;
 };
 
-PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, const Key* next, bool first) {
+PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, const Key& own, const Key* next) {
     PatternKey k;
     k.theme = plan.theme;
     k.energy = plan.energy;
@@ -409,12 +429,11 @@ PatternKey KeyOfPattern(const PatternPlan& plan, const PatternPlan* following, c
     k.contrast = plan.contrast;
     k.keyChanged = plan.keyChanged;
     k.varied = plan.varied;
-    k.swell = plan.index == 0 && (plan.energy == 0 || plan.section == 0);
+    k.swell = Swells(plan);
     k.sectionEnd = plan.index == plan.count - 1;
     k.roll = plan.build && k.sectionEnd;
-    k.first = first;
     k.stop = LouderSectionFollows(plan, following);
-    if (next) k.next = *next, k.changes = true;
+    if (next && !(*next == own)) k.next = *next, k.changes = true;  // the last bar leads to the new key
     return k;
 }
 
@@ -475,7 +494,7 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
         bool changes = i + 1 < plan.size() && !plan[i + 1].last && plan[i + 1].index == 0;
         if (changes) next = KeyOf(s, plan[i + 1]);
         const PatternPlan* following = i + 1 < plan.size() ? &plan[i + 1] : nullptr;
-        PatternKey key = KeyOfPattern(plan[i], following, changes ? &next : nullptr, i == 0);
+        PatternKey key = KeyOfPattern(plan[i], following, KeyOf(s, plan[i]), changes ? &next : nullptr);
         auto again = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.key == key; });
         if (again != written.end() && !plan[i].last) {
             m.orders.push_back(again->index);
@@ -483,7 +502,7 @@ it::Module ComposeTrack(const TrackStyle& style, const char* title) {
             continue;
         }
         it::Pattern p =
-            Project(WritePattern(c, plan[i], following, changes ? &next : nullptr, voicing, i == 0), layout);
+            Project(WritePattern(c, plan[i], following, changes ? &next : nullptr, voicing), layout);
         // Identical patterns are stored once.
         int index = -1;
         for (size_t j = 0; j < m.patterns.size(); ++j)

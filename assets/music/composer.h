@@ -22,6 +22,8 @@ enum class Colour {
     Diatonic,   // built from the key's own scale
     Borrowed,   // from the parallel mode (minor in a major key, major in a minor one)
     Secondary,  // the major chord a fifth above its degree: the dominant leading to that degree
+    Neapolitan,  // the major chord on the lowered second degree (the degree is ignored)
+    Diminished,  // the diminished seventh chord on the leading tone of its degree, passing into it
 };
 
 struct Chord {
@@ -111,6 +113,7 @@ struct TrackStyle {
     int chromatic = 0;          // percent of the melody's steps and long notes given a chromatic passing or neighbour note
     bool blueNotes = false;     // the melody bends up from the flat third and leans on the flat seventh; the tonic chord takes the flat seventh
     bool suspensions = false;   // the pads hold the fourth over a new chord and resolve it half a bar later
+    int sevenths = 0;           // the chords' sevenths: 0 never, 1 on dominants and chords from outside the key, 2 on every chord
     bool tonicPedal = false;    // the bass holds the key's root under the chords of the quiet main-theme sections
     bool liftQuiet = false;     // the quiet parts play louder, so that the sections stay close in level
     int rests = 15;             // percent chance of a rest in place of a motif note

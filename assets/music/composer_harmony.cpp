@@ -72,6 +72,12 @@ BarChord Spell(const Chord& chord, const Key& key) {
             Key local{key.tonic + ShortInterval(key.tonic, target), Scale::Major};
             return {NearestDegree(DegreeNote(local.tonic, local.scale, 4), key), local, 4};
         }
+        case Colour::Neapolitan: return {1, {key.tonic + 1, Scale::Major}, 0};
+        case Colour::Diminished: {  // vii of the degree's harmonic minor, whose seventh makes it a diminished seventh
+            int target = DegreeNote(key.tonic, key.scale, chord.degree);
+            Key local{key.tonic + ShortInterval(key.tonic, target), Scale::HarmonicMinor};
+            return {NearestDegree(DegreeNote(local.tonic, local.scale, 6), key), local, 6};
+        }
     }
     return {chord.degree, key, chord.degree};
 }

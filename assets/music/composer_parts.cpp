@@ -131,6 +131,10 @@ void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle
         int fifth = ChordNote(h, 2, -2);
         while (fifth > root + 7) fifth -= 12;
         while (fifth < root) fifth += 12;
+        // On a chord that takes its seventh the bass plays the seventh where it would play the fifth,
+        // just under the root, so that it falls by a step into the next chord.
+        bool seventh = TakesSeventh(c, h);
+        if (seventh) fifth = root + SeventhAbove(h) - 12;
         int next = BassRoot(harmony[(bar + 1) % kBarsPerPattern]);
         auto note = [&](int step, int n, int v) { PutNote(p, base + step, kBass, n, c.ins.bass, Hand(c, v)); };
         switch (style) {
@@ -146,7 +150,8 @@ void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle
                 for (int st = 0; st < r; st += 2) {
                     // The last eighth leans a semitone into the next root as often as the track takes colour.
                     bool lean = st == r - 2 && next != root && c.rng.Chance(c.style.chromatic);
-                    note(st, lean ? next + (next > root ? -1 : 1) : st % 4 ? root + 12 : root, 50);
+                    int high = seventh ? root + SeventhAbove(h) : root + 12;
+                    note(st, lean ? next + (next > root ? -1 : 1) : st % 4 ? high : root, 50);
                     PutSpecial(p, base + st + 1, kBass, it::kNoteOff);
                 }
                 break;
@@ -170,7 +175,7 @@ void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle
                 break;
             case BassStyle::Walking:  // a note per beat: root, up the chord, a step into the next root
                 for (size_t i = 0; i < m.groups.size(); ++i) {
-                    int n = ChordNote(h, static_cast<int>(i), -2);
+                    int n = seventh && i == 2 ? root + SeventhAbove(h) : ChordNote(h, static_cast<int>(i), -2);
                     while (n < root) n += 12;
                     while (n >= root + 12) n -= 12;
                     if (i == 0) n = root;
@@ -195,6 +200,19 @@ void WritePedal(Composition& c, it::Pattern& p) {
 void WriteSub(Composition& c, it::Pattern& p, const Harmony& harmony) {
     for (int bar = 0; bar < kBarsPerPattern; ++bar)
         PutNote(p, bar * c.meter.rowsPerBar, kSub, BassRoot(harmony[bar]) - 12, c.ins.sub, 40);
+}
+
+bool HasChannel(const TrackStyle& s, Channel ch) {
+    return std::find(s.channels.begin(), s.channels.end(), ch) != s.channels.end();
+}
+
+bool TakesSeventh(const Composition& c, const BarChord& h) {
+    bool dominant = h.chord == 4 && ChordNote(h, 1, 0) - ChordNote(h, 0, 0) == 4;
+    return c.style.sevenths == 2 || (c.style.sevenths == 1 && (dominant || !(h.key == c.key)));
+}
+
+int SeventhAbove(const BarChord& h) {
+    return DegreeNote(h.key.tonic, h.key.scale, h.chord + 6) - DegreeNote(h.key.tonic, h.key.scale, h.chord);
 }
 
 namespace {
@@ -228,9 +246,17 @@ void WritePads(Composition& c, it::Pattern& p, const Harmony& harmony, std::arra
                bool swell, bool open) {
     for (int bar = 0; bar < kBarsPerPattern; ++bar) {
         std::array<int, 3> v = Voicing(harmony[bar], voicing);
-        // In a bluesy track the fourth voice plays the flat seventh over the root instead of its octave.
-        int top = ChordNote(harmony[bar], 0, 1) - (c.style.blueNotes && harmony[bar].chord == 0 ? 2 : 0);
-        std::array<int, 4> sounding = {v[0] - (open ? 12 : 0), v[1], v[2] + (open ? 12 : 0), top};
+        // The fourth voice plays the root's octave, or the seventh on a chord that takes it (in a
+        // bluesy track the tonic takes the flat seventh). A track without a fourth pad voice moves
+        // its fifth up to the seventh instead, as a shell voicing.
+        const BarChord& h = harmony[bar];
+        bool seventh = TakesSeventh(c, h);
+        int above = seventh ? SeventhAbove(h) : c.style.blueNotes && h.chord == 0 ? 10 : 12;
+        std::array<int, 4> sounding = {v[0] - (open ? 12 : 0), v[1], v[2] + (open ? 12 : 0),
+                                       ChordNote(h, 0, 1) - 12 + above};
+        if (seventh && !HasChannel(c.style, kPad4))
+            for (int i = 0; i < 3; ++i)
+                if (((sounding[i] - ChordNote(h, 2, 0)) % 12 + 12) % 12 == 0) sounding[i] += SeventhAbove(h) - 7;
         for (int i = 0; i < 4; ++i)
             if (bar == 0 || (i < 3 ? v[i] != voicing[i] : v != voicing)) {
                 int channel = i < 3 ? kPad1 + i : kPad4;
@@ -260,8 +286,10 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
         int root = ChordNote(h, 0, 0);
         if (s.chipArpeggio) {  // one held note, the chord played by the arpeggio effect
             int third = ChordNote(h, 1, 0) - root;
-            bool blue = s.blueNotes && h.chord == 0;  // a bluesy track plays the flat seventh over its tonic
-            int fifth = blue ? 10 : ChordNote(h, 2, 0) - root;
+            // The top of the figure: the seventh on a chord that takes it, the flat seventh over the tonic of
+            // a bluesy track, else the fifth.
+            bool blue = s.blueNotes && h.chord == 0;
+            int fifth = TakesSeventh(c, h) ? SeventhAbove(h) : blue ? 10 : ChordNote(h, 2, 0) - root;
             PutNote(p, base, kArp, root, c.ins.arp, volume);
             for (int st = 0; st < r - 2; ++st) PutCommand(p, base + st, kArp, it::kArpeggio, (third << 4) | fifth);
             PutSpecial(p, base + r - 2, kArp, it::kNoteOff);
@@ -271,7 +299,8 @@ void WriteArpeggio(Composition& c, it::Pattern& p, const Harmony& harmony, int v
         int step = s.arpStep > 0 ? s.arpStep : slow ? 2 : 1;
         for (int st = 0, i = 0; st < r; st += step, ++i) {
             int tone = kOrder[i % 8];
-            int note = tone == 3 ? root + (s.blueNotes && h.chord == 0 ? 10 : 12) : ChordNote(h, tone, 0);
+            int top = TakesSeventh(c, h) ? SeventhAbove(h) : s.blueNotes && h.chord == 0 ? 10 : 12;
+            int note = tone == 3 ? root + top : ChordNote(h, tone, 0);
             // The last note of the figure now and then dips to the semitone under the root: a chromatic neighbour.
             if (i % 8 == 7 && c.rng.Chance(s.chromatic)) note = root - 1;
             while (note > 79) note -= 12;  // keep the picked notes in the singing range

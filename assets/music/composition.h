@@ -58,7 +58,8 @@ struct PatternPlan {
     bool build = false;  // energy rising through the section
     bool contrast = false;  // the part that breaks the main loop
     bool keyChanged = false;
-    bool varied = false;  // the theme's last return, played with its melody changed
+    bool varied = false;  // the closing pattern of the theme's last return, its melody changed
+    bool intro = false;   // a pattern of its own before the first theme
     bool last = false;    // the ending
 };
 
@@ -115,6 +116,9 @@ void WriteTexture(Composition& c, it::Pattern& p, const std::vector<MelodyNote>&
                   int volume);
 
 // Accompaniment (composer_parts.cpp).
+bool HasChannel(const TrackStyle& s, Channel ch);
+bool TakesSeventh(const Composition& c, const BarChord& h);  // the plan gives the chord its seventh
+int SeventhAbove(const BarChord& h);                        // semitones from the chord's root to its seventh
 void WriteDrums(Composition& c, it::Pattern& p, const PatternPlan& plan);
 void WriteShaker(Composition& c, it::Pattern& p, int volume);
 void WriteBass(Composition& c, it::Pattern& p, const Harmony& harmony, BassStyle style);

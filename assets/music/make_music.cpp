@@ -47,7 +47,9 @@ bool Normalise(it::Module& m, double& rms, double& peak) {
         double gain = kTargetRms / a.rms;
         if (a.peak * gain > kPeakLimit) gain = kPeakLimit / a.peak;
         if (pass > 0 && std::fabs(20.0 * std::log10(gain)) < 0.25 && a.peak <= kPeakLimit) return true;
-        int volume = static_cast<int>(std::lround(m.globalVolume * gain));
+        // Rounded down where the peak sets the level, so that the peak stays under its limit.
+        double exact = m.globalVolume * gain;
+        int volume = static_cast<int>(gain < kTargetRms / a.rms ? std::floor(exact) : std::lround(exact));
         if (volume > 128) {
             m.mixVolume =
                 StorableMixVolumeAtLeast(std::min(128, static_cast<int>(std::lround(m.mixVolume * volume / 128.0))));

@@ -23,6 +23,8 @@ namespace {
 using V = Voice;
 constexpr Colour kBorrowed = Colour::Borrowed;
 constexpr Colour kSecondary = Colour::Secondary;
+constexpr Colour kNeapolitan = Colour::Neapolitan;
+constexpr Colour kDiminished = Colour::Diminished;
 
 // Every channel a track can have: the densest layout.
 std::vector<Channel> AllChannels() {
@@ -68,15 +70,16 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .hatStep = 1,
             .arpStep = 4,
             .chromatic = 35,
-            .suspensions = true};
+            .suspensions = true,
+            .sevenths = 1};
 }
 
 TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric piano and organ
     return {.tempo = 80,
             .tonic = 65,
             .scale = Scale::Dorian,
-            .progression = {{{0}, {3}, {6}, {4, kSecondary}}},
-            .progressionB = {{{2}, {5, kBorrowed}, {1}, {4}}},
+            .progression = {{{0}, {1, kSecondary}, {4, kSecondary}, {0, kSecondary}}},
+            .progressionB = {{{2}, {4, kDiminished}, {3}, {0, kSecondary}}},
             .contrast = {.keyShift = 5,
                          .scale = Scale::Mixolydian,
                          .progression = {{{1}, {4}, {0}, {3, kBorrowed}}},
@@ -109,6 +112,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .drumsFrom = 4,
             .chromatic = 50,
             .suspensions = true,
+            .sevenths = 2,
             .liftQuiet = true,
             .rests = 45};
 }
@@ -117,8 +121,8 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
     return {.tempo = 148,
             .tonic = 62,
             .scale = Scale::HarmonicMinor,
-            .progression = {{{0}, {5}, {3, kBorrowed}, {4}}},
-            .progressionB = {{{5, kBorrowed}, {3}, {1, kSecondary}, {4}}},
+            .progression = {{{0}, {5}, {1, kNeapolitan}, {4}}},
+            .progressionB = {{{5, kBorrowed}, {4, kDiminished}, {1, kSecondary}, {4}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
                          .progression = {{{0}, {3}, {4}, {5, kBorrowed}}},
@@ -147,6 +151,7 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .drumsFrom = 3,
             .melodyDensity = 2,
             .chromatic = 40,
+            .sevenths = 1,
             .liftQuiet = true};
 }
 
@@ -154,8 +159,8 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
     return {.tempo = 146,
             .tonic = 67,
             .scale = Scale::Major,
-            .progression = {{{0}, {6, kBorrowed}, {5}, {3, kBorrowed}}},
-            .progressionB = {{{3}, {4}, {0}, {5, kSecondary}}},
+            .progression = {{{0}, {6, kBorrowed}, {3}, {3, kBorrowed}}},
+            .progressionB = {{{5, kBorrowed}, {6, kBorrowed}, {0}, {4, kSecondary}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
                          .progression = {{{0}, {4}, {5}, {3}}},
@@ -186,6 +191,7 @@ TrackStyle AmberCircuit() {  // chip music: pulse lead, triangle bass, noise dru
             .hatStep = 1,
             .chromatic = 35,
             .blueNotes = true,
+            .sevenths = 1,
             .liftQuiet = true};
 }
 
@@ -193,8 +199,8 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
     return {.tempo = 72,
             .tonic = 60,
             .scale = Scale::Minor,
-            .progression = {{{0}, {3}, {5}, {4, kBorrowed}}},
-            .progressionB = {{{5}, {3, kBorrowed}, {0}, {6}}},
+            .progression = {{{0}, {3, kBorrowed}, {4, kDiminished}, {4, kBorrowed}}},
+            .progressionB = {{{5}, {3, kSecondary}, {2, kBorrowed}, {1, kNeapolitan}}},
             .contrast = {.keyShift = 3,
                          .scale = Scale::Major,
                          .progression = {{{0}, {3}, {5}, {4}}},
@@ -222,9 +228,9 @@ TrackStyle MidnightFerry() {  // dark water, no drums, bells and a sung pad over
             .bandBreaks = true,
             .stopBeats = 0,
             .melodyDensity = 1,
-            .chromatic = 35,
+            .chromatic = 55,
             .suspensions = true,
-            .tonicPedal = true,
+            .sevenths = 2,
             .liftQuiet = true,
             .rests = 45};
 }
@@ -233,7 +239,7 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
     return {.tempo = 86,
             .tonic = 57,
             .scale = Scale::Lydian,
-            .progression = {{{0}, {1}, {5, kBorrowed}, {4}}},
+            .progression = {{{0}, {1}, {5, kBorrowed}, {6, kBorrowed}}},
             .progressionB = {{{1}, {0}, {4, kBorrowed}, {2, kSecondary}}},
             .contrast = {.keyShift = -2,
                          .scale = Scale::Dorian,
@@ -266,6 +272,7 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
             .halfTime = true,
             .chromatic = 40,
             .suspensions = true,
+            .sevenths = 2,
             .rests = 40};
 }
 
@@ -273,8 +280,8 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
     return {.tempo = 150,
             .tonic = 70,
             .scale = Scale::Major,
-            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {4}}},
-            .progressionB = {{{3}, {3, kBorrowed}, {0}, {4}}},
+            .progression = {{{0}, {5, kBorrowed}, {1, kSecondary}, {6, kBorrowed}}},
+            .progressionB = {{{3}, {3, kBorrowed}, {2, kSecondary}, {1, kSecondary}}},
             .contrast = {.keyShift = 0,
                          .scale = Scale::Minor,
                          .progression = {{{0}, {5}, {6}, {4, kBorrowed}}},
@@ -302,16 +309,17 @@ TrackStyle PaperComets() {  // fast, light and playful: swung chip breaks
             .phraseBreaks = true,
             .stopBeats = 2,
             .hatStep = 1,
-            .chromatic = 45,
-            .blueNotes = true};
+            .chromatic = 60,
+            .blueNotes = true,
+            .sevenths = 1};
 }
 
 TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums leave for the development
     return {.tempo = 70,
             .tonic = 59,
             .scale = Scale::Phrygian,
-            .progression = {{{0}, {1}, {3, kBorrowed}, {6}}},
-            .progressionB = {{{5}, {4, kBorrowed}, {1}, {0}}},
+            .progression = {{{0}, {1}, {3, kBorrowed}, {4, kBorrowed}}},
+            .progressionB = {{{5}, {4, kBorrowed}, {1}, {0, kDiminished}}},
             .contrast = {.keyShift = -2,
                          .scale = Scale::Lydian,
                          .progression = {{{0}, {1}, {4}, {3, kBorrowed}}},
@@ -343,6 +351,7 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
             .halfTime = true,
             .chromatic = 35,
             .suspensions = true,
+            .sevenths = 1,
             .tonicPedal = true,
             .liftQuiet = true,
             .rests = 45};
@@ -352,8 +361,8 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
     return {.tempo = 170,
             .tonic = 62,
             .scale = Scale::Mixolydian,
-            .progression = {{{0}, {6}, {3, kBorrowed}, {0}}},
-            .progressionB = {{{3}, {6}, {4, kBorrowed}, {0}}},
+            .progression = {{{0}, {6, kSecondary}, {3, kBorrowed}, {4, kSecondary}}},
+            .progressionB = {{{6, kSecondary}, {5, kBorrowed}, {4, kBorrowed}, {0}}},
             .contrast = {.keyShift = 5,
                          .scale = Scale::Dorian,
                          .progression = {{{0}, {3}, {1}, {4, kSecondary}}},
@@ -381,8 +390,9 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .phraseBreaks = true,
             .bandBreaks = true,
             .hatStep = 1,
-            .chromatic = 40,
+            .chromatic = 55,
             .blueNotes = true,
+            .sevenths = 2,
             .liftQuiet = true};
 }
 
@@ -390,8 +400,8 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
     return {.tempo = 149,
             .tonic = 63,
             .scale = Scale::Major,
-            .progression = {{{0}, {5, kSecondary}, {5}, {3}}},
-            .progressionB = {{{3}, {3, kBorrowed}, {2}, {5}}},
+            .progression = {{{0}, {5, kSecondary}, {5, kBorrowed}, {1, kSecondary}}},
+            .progressionB = {{{3}, {3, kBorrowed}, {5, kBorrowed}, {6, kBorrowed}}},
             .contrast = {.keyShift = -3,
                          .scale = Scale::HarmonicMinor,
                          .progression = {{{3}, {0}, {5}, {4}}},
@@ -399,7 +409,6 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .form = Form::AABA,
             .meter = Meter::SixEight,
             .kit = Kit::Brushed,
-            .keyChange = 1,
             .bass = BassStyle::Long,
             .bassVoice = V::SubBass,
             .leadVoice = V::Nylon,
@@ -418,9 +427,10 @@ TrackStyle EchoGarden() {  // echoes everywhere, panned wide; a lilting 6/8 with
             .sectionDb = 0,
             .bandBreaks = true,
             .hatStep = 1,
-            .chromatic = 40,
+            .chromatic = 55,
             .blueNotes = true,
             .suspensions = true,
+            .sevenths = 2,
             .liftQuiet = true};
 }
 
@@ -431,8 +441,8 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
     return {.tempo = 160,
             .tonic = 66,
             .scale = Scale::Minor,
-            .progression = {{{0}, {6}, {5}, {4, kBorrowed}}},
-            .progressionB = {{{5}, {3}, {6}, {4, kBorrowed}}},
+            .progression = {{{0}, {5, kBorrowed}, {1, kNeapolitan}, {4, kBorrowed}}},
+            .progressionB = {{{5}, {3, kBorrowed}, {6}, {4, kBorrowed}}},
             .contrast = {.keyShift = -4,
                          .scale = Scale::Lydian,
                          .progression = {{{0}, {1}, {5}, {4}}},
@@ -463,7 +473,8 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .stopBeats = 3,
             .hatStep = 1,
             .melodyDensity = 2,
-            .chromatic = 35};
+            .chromatic = 35,
+            .sevenths = 1};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad
@@ -471,13 +482,12 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .tempo = 88,
         .tonic = 55,
         .scale = Scale::Dorian,
-        .progression = {{{0}, {6}, {5, kBorrowed}, {4}}},
-        .progressionB = {{{3}, {0}, {6}, {4, kSecondary}}},
+        .progression = {{{0}, {6}, {5, kBorrowed}, {4, kBorrowed}}},
+        .progressionB = {{{3}, {4, kDiminished}, {6}, {4, kSecondary}}},
         .contrast = {.keyShift = 7, .scale = Scale::Minor, .progression = {{{0}, {5}, {3}, {6}}}, .openVoicing = true},
         .form = Form::Ambient,
         .meter = Meter::FourFour,
         .kit = Kit::None,
-        .keyChange = 2,
         .bass = BassStyle::Long,
         .bassVoice = V::SubBass,
         .leadVoice = V::EPiano,
@@ -494,9 +504,9 @@ TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric pian
         .barsPerChord = 2,
         .sectionDb = 0,
         .stopBeats = 0,
-            .chromatic = 35,
+            .chromatic = 55,
             .suspensions = true,
-            .tonicPedal = true,
+            .sevenths = 2,
             .rests = 45};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "assets/music/audio_analysis.h"
@@ -50,6 +51,66 @@ TEST(KeyClarity, SilentWindowsHaveNoKeyAndOutsideNotesAreCounted) {
     music::KeyWindows k = music::KeysPerWindow(frames, 1);
     ASSERT_EQ(k.clarity.size(), 1u);
     EXPECT_NEAR(k.outsideShare[0], 1.0 / 7.0, 1e-9);
+}
+
+// Two seconds of a sine at `hz`, at 44.1 kHz.
+std::vector<double> Sine(double hz) {
+    std::vector<double> mono(2 * 44100);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5 * std::sin(2.0 * 3.14159265358979323846 * hz * i / 44100.0);
+    return mono;
+}
+
+int Strongest(const Chroma& c) {
+    int best = 0;
+    for (int i = 1; i < 12; ++i)
+        if (c[i] > c[best]) best = i;
+    return best;
+}
+
+TEST(Chroma, ABassNoteFallsOnItsOwnPitchClass) {
+    struct Case {
+        double hz;
+        int pitchClass;
+    };
+    const Case cases[] = {
+        {65.41, 0},   // C2, the lowest note counted
+        {69.30, 1},   // C#2
+        {82.41, 4},   // E2
+        {87.31, 5},   // F2
+        {110.00, 9},  // A2
+        {116.54, 10}, // A#2
+        {164.81, 4},  // E3
+        {440.00, 9},  // A4
+    };
+    for (const Case& c : cases) {
+        std::vector<Chroma> chroma = music::ChromaPerHalfSecond(Sine(c.hz), 44100);
+        ASSERT_EQ(chroma.size(), 4u) << c.hz;
+        for (const Chroma& cell : chroma) {
+            EXPECT_EQ(Strongest(cell), c.pitchClass) << c.hz << " Hz";
+            // Most of the tone is in its own pitch class, not smeared over its neighbours.
+            double total = 0.0;
+            for (double v : cell) total += v;
+            EXPECT_GT(cell[c.pitchClass], 0.5 * total) << c.hz << " Hz";
+        }
+    }
+}
+
+TEST(Chroma, BassNotesASemitoneApartDiffer) {
+    const std::pair<double, double> pairs[] = {{65.41, 69.30}, {73.42, 77.78}, {98.00, 103.83}, {123.47, 130.81}};
+    for (auto [low, high] : pairs) {
+        Chroma a = music::ChromaPerHalfSecond(Sine(low), 44100)[1];
+        Chroma b = music::ChromaPerHalfSecond(Sine(high), 44100)[1];
+        EXPECT_EQ((Strongest(a) + 1) % 12, Strongest(b)) << low << " and " << high << " Hz";
+        // Normalised, the two profiles have little in common.
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+        for (int i = 0; i < 12; ++i) ab += a[i] * b[i], aa += a[i] * a[i], bb += b[i] * b[i];
+        EXPECT_LT(ab / std::sqrt(aa * bb), 0.3) << low << " and " << high << " Hz";
+    }
+}
+
+TEST(Chroma, NoSamplesGiveNoChroma) {
+    EXPECT_TRUE(music::ChromaPerHalfSecond({}, 44100).empty());
+    EXPECT_TRUE(music::ChromaPerHalfSecond(Sine(110.0), 0).empty());
 }
 
 // Chords of `seconds` each at two frames a second, the progression looped `times` times.

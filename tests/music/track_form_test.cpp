@@ -32,6 +32,41 @@ TEST(TrackForm, PassagesComeBackAsTheSamePatterns) {
     EXPECT_GE(tracks, 6);
 }
 
+// A section plays its eight-bar phrase again (its first pattern comes back after the second,
+// whose copy at the section's end may take a fill), and a section that comes back at its level
+// plays a passage of four patterns again; the module then holds fewer patterns than its order
+// list names.
+TEST(TrackForm, PhrasesRepeatWithinSectionsAndSectionsComeBackWhole) {
+    int phraseTracks = 0, sectionTracks = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        it::Module m = music::ComposeTrack(music::TrackStyleFor(t), kTrackTitles[t]);
+        bool phrase = false;
+        for (size_t i = 0; i + 3 < m.orders.size(); ++i)
+            phrase |= m.orders[i] != m.orders[i + 1] && m.orders[i] == m.orders[i + 2];
+        phraseTracks += phrase;
+        sectionTracks += RunComesBack(m.orders, 4);
+        if (phrase) EXPECT_LT(m.patterns.size(), m.orders.size()) << kTrackTitles[t];
+    }
+    EXPECT_GE(phraseTracks, 9);
+    EXPECT_GE(sectionTracks, 2);
+}
+
+// A track that opens straight on its first theme (no intro, no build from nothing) starts on a
+// pattern it plays again each time the theme comes back at its level: the opening has no fade-in
+// of its own, and the returns keep the key and the melody but for their closing pattern.
+TEST(TrackForm, TheOpeningAndTheLastReturnPlayTheirPatternsAgain) {
+    int opening = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        const music::TrackStyle style = music::TrackStyleFor(t);
+        if (style.form != music::Form::Rondo && style.form != music::Form::Ambient) continue;
+        it::Module m = music::ComposeTrack(style, kTrackTitles[t]);
+        ++opening;
+        int again = static_cast<int>(std::count(m.orders.begin(), m.orders.end(), m.orders[0]));
+        EXPECT_GE(again, 3) << kTrackTitles[t];  // the first theme's three visits
+    }
+    EXPECT_GE(opening, 4);
+}
+
 music::Composition ColourTrack(const music::TrackStyle& style) {
     return music::Composition{style, music::ShapeOf(style.meter), {}, {}, music::Rng{7}, {60, music::Scale::Major}};
 }
@@ -109,6 +144,73 @@ TEST(PadColour, ASuspensionResolvesHalfABarLater) {
             }
         }
         EXPECT_EQ(suspended, suspensions ? 2 : 0);
+    }
+}
+
+// The chords that take their seventh, and how far above the root it lies.
+TEST(ChordColour, SeventhsOnDominantsAndChordsFromOutsideTheKey) {
+    using music::Colour;
+    const music::Key cMajor{60, music::Scale::Major};
+    struct Case {
+        const char* name;
+        music::Chord chord;
+        int sevenths;
+        bool takes;
+        int above;  // semitones from the root to the seventh
+    };
+    const Case cases[] = {
+        {"V, plan without sevenths", {4}, 0, false, 10},
+        {"V, a dominant seventh", {4}, 1, true, 10},
+        {"IV stays a triad", {3}, 1, false, 11},
+        {"IV on every chord", {3}, 2, true, 11},
+        {"V of V", {4, Colour::Secondary}, 1, true, 10},
+        {"borrowed bVII", {6, Colour::Borrowed}, 1, true, 10},
+        {"diminished seventh into V", {4, Colour::Diminished}, 1, true, 9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        music::TrackStyle style;
+        style.sevenths = k.sevenths;
+        music::Composition c = ColourTrack(style);
+        music::BarChord chord = music::Spell(k.chord, cMajor);
+        EXPECT_EQ(music::TakesSeventh(c, chord), k.takes);
+        EXPECT_EQ(music::SeventhAbove(chord), k.above);
+    }
+}
+
+// A chord that takes its seventh sounds it in the pads: on the fourth voice, or, in a track
+// without one, in place of the fifth. Without sevenths the fourth voice doubles the root.
+TEST(ChordColour, PadsSoundTheSeventh) {
+    const music::Key cMajor{60, music::Scale::Major};
+    const music::BarChord d7 = music::Spell({4, music::Colour::Secondary}, cMajor);  // D F# A, seventh C
+    const music::Harmony harmony = {d7, d7, d7, d7};
+    struct Case {
+        int sevenths;
+        bool fourthVoice;
+        std::vector<int> pitchClasses;  // of the pad voices on the bar line
+    };
+    const Case cases[] = {
+        {0, true, {2, 2, 6, 9}},
+        {1, true, {0, 2, 6, 9}},
+        {1, false, {0, 2, 6}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sevenths * 10 + k.fourthVoice);
+        music::TrackStyle style;
+        style.meter = music::Meter::FourFour;
+        style.sevenths = k.sevenths;
+        style.channels = {music::kPad1, music::kPad2, music::kPad3, music::kControl};
+        if (k.fourthVoice) style.channels.push_back(music::kPad4);
+        music::Composition c = ColourTrack(style);
+        c.ins.pad = 1;
+        it::Pattern p = it::MakePattern(c.rows(), music::kChannelCount);
+        std::array<int, 3> voicing = {57, 62, 66};
+        music::WritePads(c, p, harmony, voicing, 40, false, false);
+        std::vector<int> heard;
+        for (int ch : {music::kPad1, music::kPad2, music::kPad3, music::kPad4})
+            if (k.fourthVoice || ch != music::kPad4) heard.push_back(it::At(p, 0, ch).note % 12);
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, k.pitchClasses);
     }
 }
 

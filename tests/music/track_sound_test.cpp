@@ -100,6 +100,9 @@ TEST(ChordSpelling, BorrowedSecondaryAndDominantChords) {
         {"borrowed iv", music::Spell({3, Colour::Borrowed}, cMajor), {65, 68, 72}},
         {"V of vi", music::Spell({5, Colour::Secondary}, cMajor), {64, 68, 71}},
         {"V of V", music::Spell({4, Colour::Secondary}, cMajor), {62, 66, 69}},
+        {"Neapolitan", music::Spell({0, Colour::Neapolitan}, cMajor), {61, 65, 68}},
+        {"diminished seventh into V", music::Spell({4, Colour::Diminished}, cMajor), {66, 69, 72}},
+        {"diminished seventh into vi", music::Spell({5, Colour::Diminished}, cMajor), {68, 71, 74}},
         {"V before F major", music::DominantOf({65, music::Scale::Major}, cMajor), {60, 64, 67}},
         {"V before A minor", music::DominantOf({57, music::Scale::Minor}, cMajor), {52, 56, 59}},
     };
