@@ -35,8 +35,8 @@ native_ms() {  # one launch: milliseconds until the window stands at playing siz
   awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }'
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=0
 }
-page_ms() {
-  PAGE_TEST_LOAD_ONLY=1 bash tests/web/page_test.sh "$site" 2>&1 | sed -n 's/^page_test: load to first scene ms: //p'
+page_ms() {  # headless Chromium without the X display: given it, it left the next player without one
+  PAGE_TEST_LOAD_ONLY=1 env -u DISPLAY -u XAUTHORITY bash tests/web/page_test.sh "$site" 2>&1 | sed -n 's/^page_test: load to first scene ms: //p'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
