@@ -25,11 +25,13 @@ cp "$bin/player-it" "$bin/data.msc" "$bin/micra.wbmp" "$work/" && cp -r "$bin/mu
 source tests/e2e/e2e_lib.sh
 
 native_ms() {  # one launch: milliseconds until the window stands at playing size
-  local began=$EPOCHREALTIME
+  local began=$EPOCHREALTIME end=$((SECONDS + 300))
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/player-it" >"$work/out.txt" 2>&1 &
   pid=$!
+  # Polled often: the figure is the time until the window stands at playing size.
   until player_window_ready; do
     kill -0 "$pid" 2>/dev/null || { echo "bench-web: the player ended: $(tail -3 "$work/out.txt")" >&2; return 1; }
+    [ $SECONDS -lt $end ] || { echo "bench-web: no player window within 300 s" >&2; return 1; }
     sleep 0.02
   done
   awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }'
