@@ -42,9 +42,10 @@ echo "test-windows: Wine prefix in $((SECONDS - t)) s"
 
 t=$SECONDS
 # A failed case runs again once only when its output shows Wine's own client-server
-# link dropping under load (the Wine client's "recvmsg: Connection reset by peer");
-# any other failure fails the step. The retries are counted in the output.
-wine_link_dropped='recvmsg: Connection reset by peer'
+# link failing under load, which the Wine client reports as "wine client error:<thread>: "
+# followed by the failed call ("recvmsg: Connection reset by peer", "write: Bad file
+# descriptor", ...). Any other failure fails the step. The retries are counted in the output.
+wine_link_dropped='wine client error:[0-9a-f]+: '
 unit_tests() {  # [ctest options...]
   ctest --test-dir build-windows --output-on-failure -j "${JOBS:-2}" --timeout 600 --no-tests=error "$@" |
     tr -d '\r' | grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+:'
@@ -59,7 +60,7 @@ if ! unit_tests; then
   [ -s $failed_log ] || fail "unit tests under Wine: ctest failed before running a test"
   retry=()
   while IFS=: read -r _ name; do
-    test_output "$name" | grep -qF "$wine_link_dropped" || fail "unit tests under Wine: $name"
+    test_output "$name" | grep -qE "$wine_link_dropped" || fail "unit tests under Wine: $name"
     retry+=("$name")
   done <$failed_log
   echo "test-windows: ${#retry[@]} tests retried once after Wine's link dropped ($wine_link_dropped): ${retry[*]}"
