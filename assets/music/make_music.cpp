@@ -1,13 +1,18 @@
 // Writes the twelve music modules into the directory given on the command line, each
 // as an IT file and as an MO3 file of the same song.
 // Each track is rendered once through the decoder and its global volume set so that
-// all tracks play at the same loudness with their peaks below full scale.
+// all tracks play at the same loudness with their peaks below full scale. The tracks
+// are independent, so they are composed and measured on every core at once; the files
+// and the report are written in track order afterwards.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "assets/music/composer.h"
 #include "assets/music/mo3_writer.h"
@@ -70,6 +75,36 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     return static_cast<bool>(out);
 }
 
+// One track, composed and set to its level.
+struct MadeTrack {
+    bool ok = false;
+    it::Module module;
+    double rms = 0.0;
+    double peak = 0.0;
+};
+
+MadeTrack MakeTrack(int i) {
+    MadeTrack t;
+    t.module = music::ComposeTrack(music::TrackStyleFor(i), kTrackTitles[i]);
+    t.ok = Normalise(t.module, t.rms, t.peak);
+    return t;
+}
+
+// Every track, each made by whichever worker takes it next.
+std::vector<MadeTrack> MakeAllTracks() {
+    std::vector<MadeTrack> tracks(kTrackCount);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < kTrackCount; i = next++) tracks[i] = MakeTrack(i);
+    };
+    int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kTrackCount);
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return tracks;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,17 +115,18 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    std::vector<MadeTrack> tracks = MakeAllTracks();
     int failed = 0;
     for (int i = 0; i < kTrackCount; ++i) {
-        it::Module m = music::ComposeTrack(music::TrackStyleFor(i), kTrackTitles[i]);
-        double rms = 0.0, peak = 0.0;
-        if (!Normalise(m, rms, peak)) {
+        const MadeTrack& t = tracks[i];
+        if (!t.ok) {
             std::fprintf(stderr, "make-music: track %d (%s) does not render at its level (rms %.1f dB, peak %.1f dB)\n",
-                         i, kTrackTitles[i], 20 * std::log10(std::max(rms, 1e-9)),
-                         20 * std::log10(std::max(peak, 1e-9)));
+                         i, kTrackTitles[i], 20 * std::log10(std::max(t.rms, 1e-9)),
+                         20 * std::log10(std::max(t.peak, 1e-9)));
             ++failed;  // the others are still made and reported
             continue;
         }
+        const it::Module& m = t.module;
         std::vector<uint8_t> bytes = it::WriteModule(m);
         std::vector<uint8_t> packed = mo3::WriteModule(m);
         if (!WriteFile(dir / (std::string(kTrackTitles[i]) + ".it"), bytes) ||
@@ -100,7 +136,7 @@ int main(int argc, char** argv) {
         std::printf("%-16s %6.1f s  %4d KB  mo3 %4d KB (%.2f)  rms %5.1f dB  peak %5.1f dB  gv %d mv %d\n",
                     kTrackTitles[i], info.durationSeconds, static_cast<int>(bytes.size() / 1024),
                     static_cast<int>(packed.size() / 1024), static_cast<double>(packed.size()) / bytes.size(),
-                    20 * std::log10(rms), 20 * std::log10(peak), m.globalVolume, m.mixVolume);
+                    20 * std::log10(t.rms), 20 * std::log10(t.peak), m.globalVolume, m.mixVolume);
     }
     return failed ? 1 : 0;
 }
