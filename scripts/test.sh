@@ -18,7 +18,10 @@ fail=0
 start=$SECONDS
 
 # The compiler cache makes a second run cheap; it is looked for once the packages
-# are installed, so that the first build of a fresh machine already fills it.
+# are installed, so that the first build of a fresh machine already fills it. Paths
+# under the clone's parent and the build directory's own name do not enter its keys,
+# so another clone of the project shares its objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$PWD")} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 launcher=()
 find_launcher() {
   command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
