@@ -287,6 +287,20 @@ await key("ArrowRight", "ArrowRight", 39);
 await waitFor("the next track after Right", async () => ((await state()).track === 3 ? true : undefined));
 console.log("page_test: Right plays the fourth track");
 
+// F takes the page to full screen and back; the canvas keeps 4:3 in both.
+const fullScreen = () => evaluate("!!document.fullscreenElement");
+const canvasShape = () => evaluate("[Module.canvas.clientWidth, Module.canvas.clientHeight]");
+for (const wanted of [true, false]) {
+  await key("f", "KeyF", 70);
+  await waitFor(wanted ? "full screen after F" : "the window again after F",
+                async () => ((await fullScreen()) === wanted ? true : undefined));
+  await framesPass(3);
+  const [w, h] = await canvasShape();
+  console.log(`page_test: F: ${wanted ? "full screen" : "window"}, canvas ${w}x${h}`);
+  if (!(h > 0) || Math.abs(w * 3 - h * 4) > 4) fail(`the canvas is ${w}x${h}, not 4:3`);
+}
+if ((await state()).track !== 3) fail("F changed the track");
+
 // The volume is kept in the browser's storage (written at most once a second).
 await key("-", "Minus", 189);
 const stored = await waitFor("the volume in the browser's storage", async () => {
