@@ -266,13 +266,14 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
                          kControl},
             .width = 0.55,
             .barsPerChord = 2,
-            .sectionDb = 3,
+            .sectionDb = 1,
             .phraseBreaks = true,
             .bandBreaks = true,
             .halfTime = true,
             .chromatic = 40,
             .suspensions = true,
             .sevenths = 2,
+            .liftQuiet = true,
             .rests = 40};
 }
 
@@ -474,7 +475,8 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .hatStep = 1,
             .melodyDensity = 2,
             .chromatic = 35,
-            .sevenths = 1};
+            .sevenths = 1,
+            .liftQuiet = true};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad
