@@ -64,9 +64,9 @@ std::vector<Section> FormSections(Form f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
             return {{0, 1, 1, 0, false}, {0, 2, 2, 1, false},       {1, 4, 4, 1, false}, {0, 2, 2, 1, false},
                     {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true}, {1, 4, 4, 1, true},  {0, 2, 1, 0, true}};
-        case Form::AABA:  // the second A plays the first again; the last comes home in the key it left
+        case Form::AABA:  // every A at one level, so the second and the last play the first again
             return {{0, 1, 1, 0, false},       {0, 3, 3, 1, false}, {0, 3, 3, 1, false},
-                    {1, 2, 2, 1, false, true}, {0, 4, 4, 1, false}, {0, 1, 1, 0, false}};
+                    {1, 2, 2, 1, false, true}, {0, 3, 3, 1, false}, {0, 1, 1, 0, false}};
         case Form::Rondo:  // A B A C A B A: the refrain and the first episode come back as they were
             return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
                     {0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, true}};

@@ -108,7 +108,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .phraseBreaks = true,
             .bandBreaks = true,
             .hatStep = 2,
-            .drumsFrom = 4,
+            .drumsFrom = 3,
             .chromatic = 50,
             .suspensions = true,
             .sevenths = 2,
