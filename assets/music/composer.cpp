@@ -64,14 +64,14 @@ std::vector<Section> FormSections(Form f) {
         case Form::VerseChorus:  // intro, verse, chorus, verse, chorus, bridge, last chorus, outro
             return {{0, 1, 1, 0, false}, {0, 2, 2, 1, false},       {1, 4, 4, 1, false}, {0, 2, 2, 1, false},
                     {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true}, {1, 4, 4, 1, true},  {0, 2, 1, 0, true}};
-        case Form::AABA:  // the second A plays the first again; the last comes home in the key it left
+        case Form::AABA:  // every A at one level, so the second and the last play the first again
             return {{0, 1, 1, 0, false},       {0, 3, 3, 1, false}, {0, 3, 3, 1, false},
-                    {1, 2, 2, 1, false, true}, {0, 4, 4, 1, false}, {0, 1, 1, 0, false}};
-        case Form::Rondo:  // the refrain comes back as it was between three episodes, louder at the end
+                    {1, 2, 2, 1, false, true}, {0, 3, 3, 1, false}, {0, 1, 1, 0, false}};
+        case Form::Rondo:  // A B A C A B A: the refrain and the first episode come back as they were
             return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
-                    {0, 3, 3, 1, false}, {3, 2, 3, 1, false}, {0, 4, 4, 1, true}};
+                    {0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, true}};
         case Form::BuildDrop:  // a long build, the drop, a breakdown, a second build and drop
-            return {{0, 0, 3, 2, false}, {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true},
+            return {{0, 1, 3, 2, false}, {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true},
                     {0, 1, 3, 1, false}, {1, 4, 4, 1, true},  {0, 1, 1, 0, true}};
         case Form::ThroughComposed:  // every section new, an arch of energy, and the opening recalled at the end
             return {{0, 2, 2, 1, false},       {1, 3, 3, 1, false}, {2, 4, 4, 1, true},
@@ -300,6 +300,18 @@ Harmony HarmonyOf(const TrackStyle& s, const PatternPlan& plan, const Key& key, 
 // that comes back starts without the fade, so that it can play its first pattern again.
 bool Swells(const PatternPlan& plan) { return plan.index == 0 && (plan.energy == 0 || plan.intro); }
 
+// A part that rests through a whole pattern lets go of its last note at the pattern's start, so
+// that a held note (a sub, a counter-melody, a walking bass) does not drone on under the next
+// section, and a pattern sounds the same whatever played before it.
+void ReleaseResting(it::Pattern& p) {
+    for (int ch = 0; ch < p.channels; ++ch) {
+        if (ch == kControl) continue;
+        bool plays = false;
+        for (int row = 0; row < p.rows && !plays; ++row) plays = it::At(p, row, ch).note != it::kNoNote;
+        if (!plays) PutSpecial(p, 0, ch, it::kNoteOff);
+    }
+}
+
 it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next, std::array<int, 3>& voicing) {
     const TrackStyle& s = c.style;
     it::Pattern p = it::MakePattern(c.rows(), kChannelCount);
@@ -312,6 +324,7 @@ it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next,
     }
     if (plan.last) {
         WriteEnding(c, p, voicing);
+        ReleaseResting(p);
         return p;
     }
     const Harmony harmony = HarmonyOf(s, plan, c.key, next);
@@ -345,6 +358,7 @@ it::Pattern WriteParts(Composition& c, const PatternPlan& plan, const Key* next,
         WriteEcho(c, p, kLead, kEcho, delay, 40);
         WriteEcho(c, p, kLead, kEcho2, 2 * delay, 25);
     }
+    ReleaseResting(p);
     return p;
 }
 

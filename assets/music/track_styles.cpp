@@ -49,7 +49,6 @@ TrackStyle GlassHorizon() {  // bright and open, a long build to a drop; the den
             .form = Form::BuildDrop,
             .meter = Meter::FourFour,
             .kit = Kit::Electronic,
-            .keyChange = 2,
             .bass = BassStyle::Octaves,
             .bassVoice = V::SawBass,
             .leadVoice = V::SawLead,
@@ -109,7 +108,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .phraseBreaks = true,
             .bandBreaks = true,
             .hatStep = 2,
-            .drumsFrom = 4,
+            .drumsFrom = 3,
             .chromatic = 50,
             .suspensions = true,
             .sevenths = 2,
@@ -150,7 +149,7 @@ TrackStyle IronLullaby() {  // a machine's waltz in harmonic minor, a music box 
             .arpStep = 4,
             .drumsFrom = 3,
             .melodyDensity = 2,
-            .chromatic = 40,
+            .chromatic = 50,
             .sevenths = 1,
             .liftQuiet = true};
 }
@@ -250,6 +249,7 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
             .form = Form::ThroughComposed,
             .meter = Meter::FiveFour,
             .kit = Kit::Breakbeat,
+            .keyChange = 2,
             .bass = BassStyle::Syncopated,
             .bassVoice = V::SawBass,
             .leadVoice = V::Nylon,
@@ -273,6 +273,7 @@ TrackStyle SolarDrift() {  // a slow broken beat in five, half-time throughout, 
             .chromatic = 40,
             .suspensions = true,
             .sevenths = 2,
+            .liftQuiet = true,
             .rests = 40};
 }
 
@@ -349,7 +350,7 @@ TrackStyle ColdStarlight() {  // very slow, glassy, through-composed; the drums 
             .sectionDb = 0,
             .bandBreaks = true,
             .halfTime = true,
-            .chromatic = 35,
+            .chromatic = 50,
             .suspensions = true,
             .sevenths = 1,
             .tonicPedal = true,
@@ -474,7 +475,8 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .hatStep = 1,
             .melodyDensity = 2,
             .chromatic = 35,
-            .sevenths = 1};
+            .sevenths = 1,
+            .liftQuiet = true};
 }
 
 TrackStyle NorthernWires() {  // a cold ambient hum: six channels, electric piano over a sung pad

@@ -67,6 +67,25 @@ TEST(TrackForm, TheOpeningAndTheLastReturnPlayTheirPatternsAgain) {
     EXPECT_GE(opening, 4);
 }
 
+// A part that rests through a whole pattern lets go of its last note at the pattern's first row,
+// so that no held note drones on under a section that does not play it.
+TEST(TrackForm, APartThatRestsAWholePatternLetsGoAtItsStart) {
+    for (int t = 0; t < kTrackCount; ++t) {
+        it::Module m = music::ComposeTrack(music::TrackStyleFor(t), kTrackTitles[t]);
+        int resting = 0;
+        for (it::Pattern& p : m.patterns)
+            for (int ch = 0; ch < p.channels; ++ch) {
+                if (it::At(p, 0, ch).command == it::kSetSpeed) continue;  // the control channel
+                bool plays = false;
+                for (int row = 1; row < p.rows; ++row) plays |= it::At(p, row, ch).note != it::kNoNote;
+                if (plays || (it::At(p, 0, ch).note >= 0 && it::At(p, 0, ch).note <= 119)) continue;
+                ++resting;
+                EXPECT_EQ(it::At(p, 0, ch).note, it::kNoteOff) << kTrackTitles[t] << ": channel " << ch;
+            }
+        EXPECT_GT(resting, 0) << kTrackTitles[t];
+    }
+}
+
 music::Composition ColourTrack(const music::TrackStyle& style) {
     return music::Composition{style, music::ShapeOf(style.meter), {}, {}, music::Rng{7}, {60, music::Scale::Major}};
 }
