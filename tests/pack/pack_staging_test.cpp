@@ -143,8 +143,9 @@ TEST(PackStaging, TexturesReadAfterAnotherPackAreWhatAFirstReadStages) {
         EXPECT_EQ(0, std::memcmp(a.name, b.name, sizeof a.name));
         ASSERT_EQ(a.programLength, b.programLength);
         ASSERT_EQ(a.program.size(), b.program.size());
-        if (!a.program.empty())
+        if (!a.program.empty()) {
             EXPECT_EQ(0, std::memcmp(a.program.data(), b.program.data(), a.program.size() * sizeof a.program[0]));
+        }
     }
     EXPECT_EQ(reused->textures->slots[1].programLength, 2);
 }
