@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/scene.h"
@@ -73,6 +74,21 @@ struct StagedTexture {
 
 struct StagedTextures {
     std::array<StagedTexture, kPackTextures> slots{};
+    // The slot each entry is read into before it is staged, kept from read to
+    // read: reading an entry writes every field and record that is staged.
+    Texture scratch;
+};
+
+// Where the reader found each part of a pack's text (offsets; kNotFound when
+// absent), so that the line-by-line checks need not search for them again.
+struct PackLayout {
+    size_t geometry = std::string_view::npos;      // just past "section:geometry_"
+    size_t materials = std::string_view::npos;     // the first material line
+    size_t cameraMarker = std::string_view::npos;  // "section:rendersettings"
+    std::vector<size_t> entries;                   // the first character of each texture entry read
+    std::vector<size_t> entryEnds;                 // its "end" line
+    std::vector<size_t> entryNexts;                // NextEntryWithin: a second entry within it, or kNotFound
+    size_t textEnd = 0;                            // where the timeline block begins (or the end)
 };
 
 struct PackContent {
@@ -89,6 +105,7 @@ struct PackContent {
     // (index 1..23), per object in scene order the start of its clone record.
     std::vector<std::array<uint32_t, 24>> fieldAt;
     std::vector<uint32_t> cloneAt;
+    PackLayout layout;  // set when the whole pack was read
     bool hasTimeline = false;
     TimelineTable timeline;  // read only when hasTimeline
     std::vector<PackProblem> problems;

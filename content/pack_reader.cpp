@@ -40,6 +40,12 @@ void StartPackContent(const EngineState& engine, PackContent& content) {
 }
 
 bool ReadPackText(std::string_view text, PackContent& content, PackError& error) {
+    PackLayout& layout = content.layout;
+    layout.geometry = layout.materials = layout.cameraMarker = kNotFound;
+    layout.entries.clear();
+    layout.entryEnds.clear();
+    layout.entryNexts.clear();
+    layout.textEnd = text.size();
     size_t pos = 0;
     if (!ReadFontLine(text, pos, content, error)) return false;
 
@@ -52,9 +58,12 @@ bool ReadPackText(std::string_view text, PackContent& content, PackError& error)
         return Missing(text, geometry, "materials marker", "\"section:materials_\" is missing after this line",
                        error);
     if (!ReadGeometrySection(text, geometry, materialsKey, content, error)) return false;
+    layout.geometry = geometry;
+    layout.materials = materials;
 
     pos = ReadMaterialLines(text, materials, content.materials);
 
+    layout.cameraMarker = FindFrom(text, pos, "section:rendersettings");
     const size_t cameras = PastSectionMarker(text, pos, "section:rendersettings");
     if (cameras == kNotFound)
         return Missing(text, pos, "render settings marker", "\"section:rendersettings_\" is missing after this line",

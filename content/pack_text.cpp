@@ -35,7 +35,9 @@ size_t SkipSpace(std::string_view text, size_t pos) {
 
 size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_t limit) {
     if (from >= text.size()) return kNotFound;
-    const size_t at = text.find(what, from);
+    // One character is looked for by itself: the search for a string compares
+    // each candidate again, and each compare is a traced call in the fuzz build.
+    const size_t at = what.size() == 1 ? text.find(what[0], from) : text.find(what, from);
     if (at == kNotFound || (limit != kNotFound && at + what.size() > limit)) return kNotFound;
     return at;
 }
@@ -43,10 +45,15 @@ size_t FindFrom(std::string_view text, size_t from, std::string_view what, size_
 size_t FindLineStarting(std::string_view text, size_t from, std::string_view what) {
     if (from >= text.size()) return kNotFound;
     if ((from == 0 || text[from - 1] == '\n') && text.substr(from).starts_with(what)) return from;
-    std::string line = "\n";
-    line += what;
-    const size_t at = text.find(line, from);
-    return at == kNotFound ? kNotFound : at + 1;
+    // Line feed by line feed, comparing the rest of `what` only on a line that
+    // begins with its first character: a search for "\n" + what would compare
+    // at every line feed, a traced call each in the fuzz build.
+    for (size_t lf = text.find('\n', from); lf != kNotFound; lf = text.find('\n', lf + 1)) {
+        const size_t line = lf + 1;
+        const bool first = what.empty() || (line < text.size() && text[line] == what[0]);
+        if (first && text.substr(line).starts_with(what)) return line;
+    }
+    return kNotFound;
 }
 
 int LineNumberAt(std::string_view text, size_t pos) {

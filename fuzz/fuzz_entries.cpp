@@ -70,8 +70,8 @@ int FuzzPack(const uint8_t* data, size_t size) {
     if (!ReadStaged(text, *base, content)) return 0;
     CommitPack(content, base->textures.font, *pack.engine);
     pack.text.assign(text);  // the check names lines from it
-    const std::vector<std::string> lines = PackCheckLines("fuzz.msc", pack);
-    for (const std::string& line : lines) Require(!line.empty(), "an empty check line");
+    const std::string lines = PackCheckText("fuzz.msc", pack);
+    Require(!lines.starts_with('\n') && lines.find("\n\n") == std::string::npos, "an empty check line");
     return 0;
 }
 

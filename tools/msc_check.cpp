@@ -70,6 +70,26 @@ void GeometryProblems(const PackContent& content, const SceneTable& scenes, std:
 
 }  // namespace
 
+void SortByPlace(std::vector<CheckFinding>& findings) {
+    // Sorted as small keys, then each finding moved once into its place: a
+    // finding holds two strings, and a merge sort would move it on every pass.
+    struct Key {
+        int line, column;
+        uint32_t index;
+    };
+    std::vector<Key> keys(findings.size());
+    for (size_t i = 0; i < findings.size(); ++i)
+        keys[i] = {findings[i].line, findings[i].column, static_cast<uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.line != b.line) return a.line < b.line;
+        return a.column != b.column ? a.column < b.column : a.index < b.index;
+    });
+    std::vector<CheckFinding> sorted;
+    sorted.reserve(findings.size() + 1);  // room for the line that says the check stopped
+    for (const Key& k : keys) sorted.push_back(std::move(findings[k.index]));
+    findings = std::move(sorted);
+}
+
 std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     const PackContent& content = *pack.content;
     const std::string_view text = pack.text;
@@ -97,27 +117,27 @@ std::vector<CheckFinding> PackFindings(const ToolPack& pack) {
     GeometryProblems(content, pack.engine->scenes, geometry);
     for (const GeometryProblem& g : geometry)
         findings.push_back(FindingAt(indexed, g.at, Severity::Error, "geometry block: " + g.message));
-    const PackLayout layout = FindPackLayout(text);
+    const PackLayout& layout = content.layout;  // as the reader found it (FindPackLayout is the reference)
     CheckGeometryLines(indexed, content, findings);
     CheckMaterialLines(indexed, layout, content, findings);
     CheckRecordLines(text, layout, content, findings);
     CheckTextureEntries(indexed, layout, findings);
     const bool stopped = findings.size() >= kMaxFindings;
-    std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding& a, const CheckFinding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    SortByPlace(findings);
     if (stopped)
         findings.push_back({0, 0, Severity::Error,
                             "more than " + std::to_string(kMaxFindings) + " findings; the check stopped there", ""});
     return findings;
 }
 
-std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack) {
+std::string PackCheckText(const std::string& path, const ToolPack& pack) {
     const std::vector<CheckFinding> findings = PackFindings(pack);
-    std::vector<std::string> lines;
-    lines.reserve(findings.size());
-    for (const CheckFinding& f : findings) lines.push_back(FormatFinding(path, f));
-    return lines;
+    std::string text;
+    for (const CheckFinding& f : findings) {
+        AppendFinding(text, path, f);
+        text += '\n';
+    }
+    return text;
 }
 
 namespace {

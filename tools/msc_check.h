@@ -7,6 +7,10 @@
 #include "tools/msc_findings.h"
 #include "tools/msc_pack.h"
 
+// Orders findings by line, then column, keeping the order of findings that stand
+// at the same place (as std::stable_sort would).
+void SortByPlace(std::vector<CheckFinding>& findings);
+
 // Every finding for a pack read by OpenPackForTool (on pack.text), in line order.
 std::vector<CheckFinding> PackFindings(const ToolPack& pack);
 

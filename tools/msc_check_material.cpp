@@ -49,14 +49,29 @@ void CheckTextureSlot(const IndexedText& text, const ListValue& v, const std::st
 // names all search on from about the same place, so each search is remembered
 // (see RememberedSearch), and so is where 16 values read from a line's first
 // comma end, and the text the last 16 values were read from (see ReadListRun).
+// The line of the position asked for last (see LineOf).
+struct LineMemo {
+    size_t at = kNotFound;
+    int line = 0;
+};
+
 struct LineSearches {
     RememberedSearch name;       // "mname="
     RememberedSearch semicolon;  // ";"
+    // Lines short of values or names all name the same far lines: where the
+    // name is taken from, where the values end.
+    LineMemo nameLine, valuesEnd, nameFrom;
     size_t firstComma = kNotFound;
     size_t afterValues = kNotFound;
     std::array<int, kMaterialNumbers> values{};
     std::string_view valuesText;
 };
+
+// LineNumberAt, answered from `memo` when it was asked for the same position.
+int LineOf(const IndexedText& text, size_t at, LineMemo& memo) {
+    if (memo.at != at) memo = {at, LineNumberAt(text, at)};
+    return memo.line;
+}
 
 // Where the reader stands after the 16 values read from `start` (ReadListValue).
 size_t AfterMaterialValues(std::string_view text, size_t start, LineSearches& searches) {
@@ -81,7 +96,7 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
     const int count = static_cast<int>(values.size());
     if (name == std::string_view::npos) {
         const size_t next = FindRemembered(text, start + line.size(), "mname=", searches.name);
-        const std::string nameLine = next == kNotFound ? "" : std::to_string(LineNumberAt(indexed, next));
+        const std::string nameLine = next == kNotFound ? "" : std::to_string(LineOf(indexed, next, searches.nameLine));
         out.push_back(FindingAt(indexed, start + line.size(), Severity::Error,
                                 JoinText({material, ": no \"mname=NAME;\" on the line: ",
                                           next == kNotFound ? "the name stays as it was"
@@ -99,9 +114,9 @@ void CheckMaterialLine(const IndexedText& indexed, size_t start, std::string_vie
         out.push_back(FindingAt(indexed, start, Severity::Error,
                                 JoinText({material, " has ", std::to_string(count),
                                           " numbers where 16 are read: the reader reads on to line ",
-                                          std::to_string(LineNumberAt(indexed, pos == 0 ? 0 : pos - 1)),
+                                          std::to_string(LineOf(indexed, pos == 0 ? 0 : pos - 1, searches.valuesEnd)),
                                           " for them and takes the name from line ",
-                                          std::to_string(LineNumberAt(indexed, nameAt == kNotFound ? text.size() : nameAt))}),
+                                          std::to_string(LineOf(indexed, nameAt == kNotFound ? text.size() : nameAt, searches.nameFrom))}),
                                 std::string(line)));
     } else if (count > kMaterialNumbers) {
         out.push_back(FindingAt(indexed, values[kMaterialNumbers].at, Severity::Error,

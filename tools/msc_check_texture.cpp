@@ -288,7 +288,7 @@ void CheckTextureEntries(const IndexedText& indexed, const PackLayout& layout, s
     const std::string_view text = indexed.text;
     for (size_t t = 0; t < layout.entries.size() && out.size() < kMaxFindings; ++t) {
         const size_t entry = layout.entries[t];
-        const size_t endLine = FindLineStarting(text, entry + 1, "end");
+        const size_t endLine = layout.entryEnds[t];
         const size_t first = SkipSpace(text, entry);
         const size_t comma = text.find_first_of(",\n", first);
         const std::string_view length =
@@ -301,7 +301,7 @@ void CheckTextureEntries(const IndexedText& indexed, const PackLayout& layout, s
                                         "reader reads " +
                                         std::to_string(programLength),
                                     std::string(length)));
-        const size_t next = NextEntryWithin(text, entry, endLine);
+        const size_t next = layout.entryNexts[t];
         if (next != kNotFound)
             out.push_back(FindingAt(indexed, next, Severity::Error,
                                     "texture slot " + std::to_string(t) +

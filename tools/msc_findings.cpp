@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 #include "content/pack_content.h"
@@ -18,19 +19,28 @@ std::string JoinText(std::initializer_list<std::string_view> pieces) {
     return s;
 }
 
-std::string FormatFinding(const std::string& path, const CheckFinding& f) {
+namespace {
+
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
+
+void AppendFinding(std::string& s, const std::string& path, const CheckFinding& f) {
     // Built in one buffer: a check can give a thousand findings, and each piece
     // added as a string of its own costs an allocation.
-    std::string s;
-    s.reserve(path.size() + 32 + f.message.size() + f.text.size());
+    s.reserve(s.size() + path.size() + 32 + f.message.size() + f.text.size());
     s += path;
     if (f.line > 0) {
         s += ':';
-        s += std::to_string(f.line);
+        AppendNumber(s, f.line);
     }
     if (f.line > 0 && f.column > 0) {
         s += ':';
-        s += std::to_string(f.column);
+        AppendNumber(s, f.column);
     }
     s += f.severity == Severity::Error ? ": error: " : ": warning: ";
     s += f.message;
@@ -39,6 +49,11 @@ std::string FormatFinding(const std::string& path, const CheckFinding& f) {
         s += f.text;
         s += '"';
     }
+}
+
+std::string FormatFinding(const std::string& path, const CheckFinding& f) {
+    std::string s;
+    AppendFinding(s, path, f);
     return s;
 }
 
@@ -69,9 +84,26 @@ IndexedText IndexLines(std::string_view text) {
 
 int LineNumberAt(const IndexedText& text, size_t at) {
     at = std::min(at, text.text.size());
-    // Line starts at or before `at`; a start at `at` itself counts: the line feed before it is counted.
+    // The number of line starts at or before `at`; a start at `at` itself counts:
+    // the line feed before it is counted.
+    const std::vector<size_t>& starts = text.lineStarts;
+    const size_t last = text.lastLine;
+    if (starts[last] <= at) {
+        if (last + 1 == starts.size() || at < starts[last + 1]) return static_cast<int>(last + 1);
+        if (last + 2 == starts.size() || at < starts[last + 2]) {
+            text.lastLine = last + 1;
+            return static_cast<int>(last + 2);
+        }
+    }
+    return LineNumberSearched(text, at);
+}
+
+int LineNumberSearched(const IndexedText& text, size_t at) {
+    at = std::min(at, text.text.size());
     const auto after = std::upper_bound(text.lineStarts.begin(), text.lineStarts.end(), at);
-    return static_cast<int>(after - text.lineStarts.begin());
+    const int line = static_cast<int>(after - text.lineStarts.begin());
+    text.lastLine = static_cast<size_t>(line) - 1;
+    return line;
 }
 
 CheckFinding FindingAt(const IndexedText& text, size_t at, Severity severity, std::string message,
@@ -109,6 +141,8 @@ PackLayout FindPackLayout(std::string_view text) {
         const size_t endLine = FindLineStarting(text, pos + 1, "end");
         if (endLine == kNotFound) break;
         layout.entries.push_back(pos);
+        layout.entryEnds.push_back(endLine);
+        layout.entryNexts.push_back(NextEntryWithin(text, pos, endLine));
         pos = std::min(text.size(), endLine + 4);
     }
     const size_t track = FindFrom(text, pos, "track_");

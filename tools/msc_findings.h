@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-struct PackContent;
+#include "content/pack_content.h"
+
 
 enum class Severity { Warning, Error };
 
@@ -25,19 +26,16 @@ std::string JoinText(std::initializer_list<std::string_view> pieces);
 
 // "PATH:LINE:COLUMN: error: MESSAGE: "TEXT"" (line and column left out when unknown).
 std::string FormatFinding(const std::string& path, const CheckFinding& finding);
+// The same line added to the end of `out`.
+void AppendFinding(std::string& out, const std::string& path, const CheckFinding& finding);
 
 // The line checks stop after this many findings: a pack of garbage gives a
 // bounded list in bounded time.
 constexpr size_t kMaxFindings = 1000;
 
-// Where the reader finds each part of a pack's text (offsets; kNotFound when absent).
-struct PackLayout {
-    size_t geometry = std::string_view::npos;      // just past "section:geometry_"
-    size_t materials = std::string_view::npos;     // the first material line
-    size_t cameraMarker = std::string_view::npos;  // "section:rendersettings"
-    std::vector<size_t> entries;                   // the first character of each texture entry read
-    size_t textEnd = 0;                            // where the timeline block begins (or the end)
-};
+// Where the reader finds each part of a pack's text, searched for in the text
+// alone: the reference for the layout the reader records (PackContent::layout),
+// and the layout of a pack that is not read.
 PackLayout FindPackLayout(std::string_view text);
 
 // Finding at byte offset `at` of `text`.
@@ -50,10 +48,16 @@ CheckFinding FindingAt(std::string_view text, size_t at, Severity severity, std:
 struct IndexedText {
     std::string_view text;
     std::vector<size_t> lineStarts;
+    // Where the last look-up landed (an index into lineStarts): the checks go
+    // forward through the text, so the next look-up mostly lands on that line or
+    // the one after it, found with two comparisons instead of a search.
+    mutable size_t lastLine = 0;
 };
 IndexedText IndexLines(std::string_view text);
 // The 1-based number of the line that holds `at` (as LineNumberAt counts it).
 int LineNumberAt(const IndexedText& text, size_t at);
+// The same by a binary search alone, the reference for the look-up from the last line.
+int LineNumberSearched(const IndexedText& text, size_t at);
 // FindingAt for an indexed text: the same finding.
 CheckFinding FindingAt(const IndexedText& text, size_t at, Severity severity, std::string message,
                        std::string offending = "");

@@ -44,8 +44,9 @@ bool OpenPackBytesForTool(const std::string& path, const std::string& bytes, con
                           ToolPack& pack, std::string& error);
 
 // What msc check reports for a pack read by OpenPackForTool: the reading
-// problems, a missing font, programs that do not fit and geometry faults.
-std::vector<std::string> PackCheckLines(const std::string& path, const ToolPack& pack);
+// problems, a missing font, programs that do not fit and geometry faults; one
+// line each, each ending in a line feed.
+std::string PackCheckText(const std::string& path, const ToolPack& pack);
 
 // Parses "--name VALUE" integer options; false with a message when malformed.
 bool ParseIntOption(const std::string& name, const std::string& value, int low, int high, int& into,

@@ -3,6 +3,9 @@
 // declared objects, their modifier entries and clone records written over it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "content/pack_reader.h"
 #include "pack_fixture.h"
 
@@ -103,4 +106,46 @@ TEST(PackStaging, ReadingAgainIntoTheSameStagingForgetsTheEarlierRead) {
     EXPECT_EQ(content->scenes.objectCount[2], engine->scenes.objectCount[2]);
     EXPECT_EQ(content->scenes.Object(2, 0).kind, engine->scenes.Object(2, 0).kind);
     EXPECT_EQ(content->textures->slots[0].programLength, 1);
+}
+
+// Each entry is read into a scratch slot kept from read to read: a pack read
+// after another with longer programs and other names stages what it stages
+// when it is read first.
+TEST(PackStaging, TexturesReadAfterAnotherPackAreWhatAFirstReadStages) {
+    const auto big = SampleEngine();
+    for (int t = 0; t < 5; ++t) {
+        Texture& slot = big->textures.slots[t];
+        slot.size = 64;
+        slot.type = TextureRenderTarget;
+        SetName(slot.name, sizeof slot.name, "a long name of the first pack " + std::to_string(t));
+        slot.programLength = 1;
+        for (int k = 0; k < 6; ++k) AddStage(slot, "DrwTxt", {1, 2, 3}, "FIRST PACK TEXT");
+    }
+    auto small = FreshEngine();
+    small->textures.slots[1].size = 32;
+    small->textures.slots[1].programLength = 1;
+    AddStage(small->textures.slots[1], "Blur", {1, 2});
+    const std::string second = WriteOrDie(*small);
+    auto fresh = std::make_unique<PackContent>();
+    auto reused = std::make_unique<PackContent>();
+    StartPackContent(*small, *fresh);
+    StartPackContent(*small, *reused);
+    PackError error;
+    ASSERT_TRUE(ReadPackText(second, *fresh, error)) << error.message;
+    ASSERT_TRUE(ReadPackText(WriteOrDie(*big), *reused, error)) << error.message;
+    ASSERT_TRUE(ReadPackText(second, *reused, error)) << error.message;
+    for (int t = 0; t < kPackTextures; ++t) {
+        SCOPED_TRACE(t);
+        const StagedTexture& a = fresh->textures->slots[t];
+        const StagedTexture& b = reused->textures->slots[t];
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.size, b.size);
+        EXPECT_EQ(0, std::memcmp(a.name, b.name, sizeof a.name));
+        ASSERT_EQ(a.programLength, b.programLength);
+        ASSERT_EQ(a.program.size(), b.program.size());
+        if (!a.program.empty()) {
+            EXPECT_EQ(0, std::memcmp(a.program.data(), b.program.data(), a.program.size() * sizeof a.program[0]));
+        }
+    }
+    EXPECT_EQ(reused->textures->slots[1].programLength, 2);
 }

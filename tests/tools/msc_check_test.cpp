@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "content/pack_reader.h"
+#include "content/pack_text.h"
 #include "content/pack_writer.h"
 #include "render/engine_state.h"
 #include "tests/temp_directory.h"
@@ -318,3 +320,86 @@ TEST(MscCheck, ExitCodeCountsErrorsAndWithStrictWarnings) {
 }
 
 }  // namespace
+
+// The check takes the layout the reader recorded instead of searching for each
+// part again: for packs that read, it is the layout found in the text alone,
+// with or without a timeline, with an entry that runs on into the next one, with
+// texture entries and material lines shifted about.
+TEST(MscCheck, TheLayoutTheReaderRecordsIsTheLayoutFoundInTheText) {
+    const std::string pack = FixturePack();
+    std::vector<std::string> packs = {pack};
+    std::string noTimeline = pack.substr(0, pack.find("track_"));
+    packs.push_back(noTimeline);
+    // An entry without its "end", and one entry more at the end, so that 250 are still read.
+    std::string runOn = pack;
+    const size_t closing = runOn.find("DrwTxt(10,20,14,HI);\nend\n");
+    ASSERT_NE(closing, std::string::npos);
+    runOn.erase(closing + 21, 4);
+    const size_t afterEntries = runOn.find("track_");
+    const size_t last = runOn.rfind("1,texture generation log", afterEntries);
+    runOn.insert(afterEntries, runOn.substr(last, afterEntries - last));
+    packs.push_back(runOn);
+    packs.push_back(pack.substr(0, pack.find("section:materials_\n") + 19) + "\n\n\n" +
+                    pack.substr(pack.find("section:materials_\n") + 19));  // material lines shifted down
+    std::string shortEntries = pack;
+    for (size_t at; (at = shortEntries.find("texture generation log")) != std::string::npos;)
+        shortEntries.erase(at, 22);  // length lines of the count alone
+    packs.push_back(shortEntries);
+    for (size_t i = 0; i < packs.size(); ++i) {
+        SCOPED_TRACE(i);
+        ToolPack tool;
+        StartPackContent(*tool.engine, *tool.content);
+        PackError error;
+        ASSERT_TRUE(ReadPackText(packs[i], *tool.content, error)) << error.message;
+        const PackLayout& read = tool.content->layout;
+        const PackLayout found = FindPackLayout(packs[i]);
+        EXPECT_EQ(read.geometry, found.geometry);
+        EXPECT_EQ(read.materials, found.materials);
+        EXPECT_EQ(read.cameraMarker, found.cameraMarker);
+        EXPECT_EQ(read.entries, found.entries);
+        EXPECT_EQ(read.entryEnds, found.entryEnds);
+        EXPECT_EQ(read.entryNexts, found.entryNexts);
+        EXPECT_EQ(read.textEnd, found.textEnd);
+        EXPECT_EQ(read.entries.size(), 250u);
+        EXPECT_EQ(std::count(read.entryNexts.begin(), read.entryNexts.end(), kNotFound), i == 2 ? 249 : 250);
+    }
+    EXPECT_LT(FindPackLayout(packs[0]).textEnd, packs[0].size());  // the timeline block's "track_"
+}
+
+// Findings sorted as keys and moved once: the order of a stable sort by line
+// and column, findings at the same place in the order they were found.
+TEST(MscCheck, FindingsSortedByPlaceKeepTheOrderOfAStableSort) {
+    const std::vector<std::pair<int, int>> places[] = {
+        {},
+        {{3, 1}},
+        {{5, 2}, {5, 2}, {1, 9}, {5, 1}, {0, 0}, {5, 2}, {2, 0}, {1, 9}, {0, 0}},
+        {{9, 9}, {8, 8}, {7, 7}, {6, 6}, {5, 5}},
+        {{1, 1}, {1, 1}, {1, 1}, {1, 1}},
+    };
+    for (const auto& list : places) {
+        std::vector<CheckFinding> findings;
+        for (size_t i = 0; i < list.size(); ++i)
+            findings.push_back({list[i].first, list[i].second, Severity::Error, "finding " + std::to_string(i), ""});
+        std::vector<CheckFinding> expected = findings;
+        std::stable_sort(expected.begin(), expected.end(), [](const CheckFinding& a, const CheckFinding& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        SortByPlace(findings);
+        ASSERT_EQ(findings.size(), expected.size());
+        for (size_t i = 0; i < findings.size(); ++i) EXPECT_EQ(findings[i].message, expected[i].message);
+    }
+}
+
+// The check's text is its findings as msc check prints them, a line each.
+TEST(MscCheck, TheCheckTextIsEachFindingOnALine) {
+    std::string pack = FixturePack();
+    pack.replace(pack.find("Blur(1,10);"), 11, "Blur(1,,10)");
+    ToolPack tool;
+    std::string error;
+    ASSERT_TRUE(OpenPackBytesForTool("p.msc", pack, "", tool, error)) << error;
+    tool.text = pack;
+    std::string expected;
+    for (const CheckFinding& f : PackFindings(tool)) expected += FormatFinding("p.msc", f) + "\n";
+    EXPECT_GE(std::count(expected.begin(), expected.end(), '\n'), 3);
+    EXPECT_EQ(PackCheckText("p.msc", tool), expected);
+}

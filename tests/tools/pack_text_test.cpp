@@ -89,3 +89,41 @@ TEST(PackText, ARepeatedRunReadsWhatPlainValuesRead) {
                 }
             }
 }
+
+// The line look-up from the line found last, with positions jumping about: the
+// line of the plain search.
+TEST(PackText, LineNumbersFromTheLastLineFoundAreTheSearchedOnes) {
+    for (const std::string& text : kTexts) {
+        const IndexedText indexed = IndexLines(text);
+        const IndexedText searched = IndexLines(text);
+        for (size_t k = 0; k <= 3 * (text.size() + 2); ++k) {
+            const size_t pos = (k * 5 + k / 3) % (text.size() + 3);
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" at " << pos);
+            EXPECT_EQ(LineNumberAt(indexed, pos), CountedLine(text, pos));
+            EXPECT_EQ(LineNumberSearched(searched, pos), CountedLine(text, pos));
+        }
+    }
+}
+
+// The searches that look for one character alone, or for a line's start line
+// feed by line feed: what a plain search for the whole string finds.
+TEST(PackText, SearchesFindWhatAPlainSearchFinds) {
+    auto plainLineStarting = [](std::string_view text, size_t from, std::string_view what) {
+        if (from >= text.size()) return kNotFound;
+        if ((from == 0 || text[from - 1] == '\n') && text.substr(from).starts_with(what)) return from;
+        const size_t at = text.find("\n" + std::string(what), from);
+        return at == kNotFound ? kNotFound : at + 1;
+    };
+    const std::string texts[] = {"",           "\n",         "end",          "\nend",   "x\nen\nend\n",
+                                 "e\ne\nende", "tsize=\n\n", "a\ntsize=1;\n", "end\n\n", "\n\n\ne"};
+    for (const std::string& text : texts)
+        for (size_t from = 0; from <= text.size() + 1; ++from) {
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" from " << from);
+            for (const char* what : {"end", "tsize=", "e", ""})
+                EXPECT_EQ(FindLineStarting(text, from, what), plainLineStarting(text, from, what)) << what;
+            for (const char* what : {"\n", "e", ";", "en"}) {
+                const size_t plain = from >= text.size() ? kNotFound : text.find(std::string(what), from);
+                EXPECT_EQ(FindFrom(text, from, what), plain) << what;
+            }
+        }
+}
