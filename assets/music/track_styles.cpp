@@ -463,7 +463,7 @@ TrackStyle LastSignal() {  // urgent, fast, a build and a drop in seven; the dru
             .textureVoice = V::Bell,
             .brightness = -0.2,
             .echo = true,
-            .seconds = 158,
+            .seconds = 232,
             .seed = 1111,
             .vibrato = 0x35,
             .channels = channels,
