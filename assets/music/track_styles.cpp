@@ -381,7 +381,7 @@ TrackStyle RustAndRain() {  // heavy breakbeat, mixolydian grit, nearly mono lik
             .arpVoice = V::Pluck,
             .textureVoice = V::Mallet,
             .brightness = -0.95,
-            .seconds = 100,
+            .seconds = 152,
             .seed = 909,
             .leadOctave = -1,
             .vibrato = 0x46,
