@@ -98,7 +98,7 @@ TrackStyle VelvetOrbit() {  // slow and soft, a song with brushes, electric pian
             .textureVoice = V::EPiano,
             .brightness = -0.5,
             .echo = false,
-            .seconds = 145,
+            .seconds = 230,
             .seed = 202,
             .vibrato = 0,
             .channels = {kKick, kSnare, kHats, kPerc, kBass, kPad1, kPad2, kPad3, kLead, kCounter, kControl},
