@@ -70,9 +70,9 @@ std::vector<Section> FormSections(Form f) {
         case Form::Rondo:  // A B A C A B A: the refrain and the first episode come back as they were
             return {{0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, false}, {2, 2, 2, 1, false, true},
                     {0, 3, 3, 1, false}, {1, 3, 3, 1, false}, {0, 3, 3, 1, true}};
-        case Form::BuildDrop:  // a long build, the drop, a breakdown, a second build and drop
+        case Form::BuildDrop:  // a long build, the drop, a breakdown, a second build and the drop twice as long
             return {{0, 1, 3, 2, false}, {1, 4, 4, 1, false}, {2, 2, 2, 1, false, true},
-                    {0, 1, 3, 1, false}, {1, 4, 4, 1, true},  {0, 1, 1, 0, true}};
+                    {0, 1, 3, 1, false}, {1, 4, 4, 2, true},  {0, 1, 1, 0, true}};
         case Form::ThroughComposed:  // every section new, an arch of energy, and the opening recalled at the end
             return {{0, 2, 2, 1, false},       {1, 3, 3, 1, false}, {2, 4, 4, 1, true},
                     {3, 2, 2, 1, true, true}, {0, 2, 2, 0, true}};

@@ -67,6 +67,26 @@ TEST(TrackForm, TheOpeningAndTheLastReturnPlayTheirPatternsAgain) {
     EXPECT_GE(opening, 4);
 }
 
+// The second drop of a build and drop plays its eight-bar phrase over twice as it was (a b a b a b a
+// and its closing pattern), where the first drop plays it once.
+TEST(TrackForm, TheSecondDropPlaysItsPhraseTwice) {
+    int drops = 0;
+    for (int t = 0; t < kTrackCount; ++t) {
+        const music::TrackStyle style = music::TrackStyleFor(t);
+        if (style.form != music::Form::BuildDrop) continue;
+        it::Module m = music::ComposeTrack(style, kTrackTitles[t]);
+        ++drops;
+        bool twice = false;
+        for (size_t i = 0; i + 7 <= m.orders.size(); ++i) {
+            int a = m.orders[i], b = m.orders[i + 1];
+            twice |= a != b && m.orders[i + 2] == a && m.orders[i + 3] == b && m.orders[i + 4] == a &&
+                     m.orders[i + 5] == b && m.orders[i + 6] == a;
+        }
+        EXPECT_TRUE(twice) << kTrackTitles[t];
+    }
+    EXPECT_EQ(drops, 2);
+}
+
 // A part that rests through a whole pattern lets go of its last note at the pattern's first row,
 // so that no held note drones on under a section that does not play it.
 TEST(TrackForm, APartThatRestsAWholePatternLetsGoAtItsStart) {
