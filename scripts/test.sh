@@ -34,10 +34,10 @@ step() {  # name command...: runs one step and notes whether it passed and how l
   shift
   echo "=== $name"
   "$@"
-  record "$name" $? "$began"
+  record "$name" $? $((SECONDS - began))
 }
-record() {  # name exit-code began: notes the step's result and time
-  local name=$1 took=$((SECONDS - $3))
+record() {  # name exit-code seconds: notes the step's result and time
+  local name=$1 took=$3
   if [ "$2" -eq 0 ]; then results+=("PASS  $name"); passed+=("$name"); else results+=("FAIL  $name"); fail=1; fi
   results[-1]+=$(printf '  (%d:%02d)' $((took / 60)) $((took % 60)))
   echo "=== $name: ${results[-1]%% *} in $((took / 60)) min $((took % 60)) s"
@@ -49,11 +49,14 @@ record() {  # name exit-code began: notes the step's result and time
 # end_beside prints it and notes the result.
 beside_pid=0
 beside() {
-  beside_name=$1 beside_log=$2 beside_began=$SECONDS
+  beside_name=$1 beside_log=$2
   shift 2
   echo "=== $beside_name: runs beside the next steps; its output follows when it ends"
-  # Its own process group, so that an interrupted run stops its players too.
-  setsid "$@" > "$beside_log" 2>&1 &
+  # Its own process group, so that an interrupted run stops its players too. Its own
+  # time goes to LOG.took, since the steps beside it may end later.
+  rm -f "$beside_log.took"
+  setsid bash -c 'began=$SECONDS; "${@:2}"; rc=$?; echo $((SECONDS - began)) > "$1.took"; exit $rc' \
+    bash "$beside_log" "$@" > "$beside_log" 2>&1 &
   beside_pid=$!
 }
 end_beside() {  # false when no step runs beside
@@ -63,7 +66,7 @@ end_beside() {  # false when no step runs beside
   beside_pid=0
   echo "=== $beside_name"
   cat "$beside_log"
-  record "$beside_name" $rc "$beside_began"
+  record "$beside_name" $rc "$(cat "$beside_log.took" 2>/dev/null || echo 0)"
 }
 stress=0
 stop_helpers() {  # on exit: nothing started here outlives the run
