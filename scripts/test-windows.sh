@@ -63,7 +63,7 @@ if ! unit_tests; then
     test_output "$name" | grep -qE "$wine_link_dropped" || fail "unit tests under Wine: $name"
     retry+=("$name")
   done <$failed_log
-  echo "test-windows: ${#retry[@]} tests retried once after Wine's link dropped ($wine_link_dropped): ${retry[*]}"
+  echo "test-windows: ${#retry[@]} tests retried once after Wine's client lost its server (\"wine client error\"): ${retry[*]}"
   pattern=$(printf '%s\n' "${retry[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|')
   unit_tests -R "^($pattern)\$" || fail "unit tests under Wine, on the retry: $(cut -d: -f2 $failed_log | tr '\n' ' ')"
 else
