@@ -109,8 +109,14 @@ configure_and_build() {  # dir [cmake options...] -- [targets...]
 }
 
 # The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer;
-# the unit tests and the four fuzz targets link from the same objects.
-sanitizer_build() { CC=clang CXX=clang++ configure_and_build build-sanitize -DTESSARAVINE_SANITIZE=ON; }
+# the unit tests and the four fuzz targets link from the same objects. It takes the
+# music the build above composed when that build passed (its unit tests compose every
+# track again under the sanitizers and require those bytes).
+sanitizer_build() {
+  local music=
+  after build && music=$PWD/build/bin/music
+  CC=clang CXX=clang++ configure_and_build build-sanitize -DTESSARAVINE_SANITIZE=ON -DTESSARAVINE_MUSIC_FROM="$music"
+}
 
 # Each fuzz target for 60 s from its seeds and the regression inputs (a fresh
 # corpus), as many at once as there are cores; each one's output follows in turn.
