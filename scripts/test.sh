@@ -33,48 +33,11 @@ step() {  # name command...: runs one step and notes whether it passed and how l
   local name=$1 began=$SECONDS
   shift
   echo "=== $name"
-  "$@"
-  record "$name" $? $((SECONDS - began))
-}
-record() {  # name exit-code seconds: notes the step's result and time
-  local name=$1 took=$3
-  if [ "$2" -eq 0 ]; then results+=("PASS  $name"); passed+=("$name"); else results+=("FAIL  $name"); fail=1; fi
+  if "$@"; then results+=("PASS  $name"); passed+=("$name"); else results+=("FAIL  $name"); fail=1; fi
+  local took=$((SECONDS - began))
   results[-1]+=$(printf '  (%d:%02d)' $((took / 60)) $((took % 60)))
   echo "=== $name: ${results[-1]%% *} in $((took / 60)) min $((took % 60)) s"
 }
-
-# The end-to-end tests mostly wait on the player (about half a core), so they run
-# beside the sanitizer build and its unit tests, which use their own build tree.
-# beside NAME LOG command...: starts the step; its output goes to LOG until
-# end_beside prints it and notes the result.
-beside_pid=0
-beside() {
-  beside_name=$1 beside_log=$2
-  shift 2
-  echo "=== $beside_name: runs beside the next steps; its output follows when it ends"
-  # Its own process group, so that an interrupted run stops its players too. Its own
-  # time goes to LOG.took, since the steps beside it may end later.
-  rm -f "$beside_log.took"
-  setsid bash -c 'began=$SECONDS; "${@:2}"; rc=$?; echo $((SECONDS - began)) > "$1.took"; exit $rc' \
-    bash "$beside_log" "$@" > "$beside_log" 2>&1 &
-  beside_pid=$!
-}
-end_beside() {  # false when no step runs beside
-  [ "$beside_pid" -gt 0 ] || return 1
-  local rc=0
-  wait "$beside_pid" || rc=$?
-  beside_pid=0
-  echo "=== $beside_name"
-  cat "$beside_log"
-  record "$beside_name" $rc "$(cat "$beside_log.took" 2>/dev/null || echo 0)"
-}
-stress=0
-stop_helpers() {  # on exit: nothing started here outlives the run
-  [ "$beside_pid" -gt 0 ] && { kill -- -"$beside_pid" || kill "$beside_pid"; } 2>/dev/null
-  [ "$stress" -gt 0 ] && kill "$stress" 2>/dev/null
-  return 0
-}
-trap stop_helpers EXIT
 # after STEP...: true when every one of those steps passed; otherwise the step that
 # would follow is noted as not run, so that no test runs the programs of an older build.
 after() {
@@ -179,10 +142,6 @@ ctest_step() {
   local name=$1 dir=$2
   shift 2
   step "$name" ctest --test-dir "$dir" --output-on-failure "$@"
-  keep_failures "$name" "$dir"
-}
-keep_failures() {  # name build-dir: after a failed ctest step, each failed test's name and output end
-  local name=$1 dir=$2
   [ "${results[-1]%% *}" = FAIL ] && [ -f "$dir/Testing/Temporary/LastTestsFailed.log" ] || return 0
   local t
   while IFS=: read -r _ t; do
@@ -201,6 +160,7 @@ find_launcher
 if [ "${STRESS:-0}" = 1 ]; then
   stress-ng --cpu 2 --quiet &
   stress=$!
+  trap 'kill $stress 2>/dev/null' EXIT
   echo "=== beside stress-ng --cpu 2 (pid $stress)"
 fi
 setup="install dependencies"
@@ -208,20 +168,15 @@ needs "$setup" -- step "build" configure_and_build build
 # --no-tests=error: a label that matches no test (the suite was not registered) fails.
 needs build -- ctest_step "unit tests" build -j "$jobs" -LE e2e --timeout 600 --no-tests=error
 if [ "$mode" = full ]; then
-  e2e="end-to-end tests"
-  needs build -- beside "$e2e" build/e2e-step.log ctest --test-dir build --output-on-failure -L e2e \
-    --timeout 600 --no-tests=error
+  needs build -- ctest_step "end-to-end tests" build -L e2e --timeout 600 --no-tests=error
+  needs build -- step "Debian package" bash scripts/test-package.sh build
   if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
     sanitized="sanitizer build (clang, ASan, UBSan, libFuzzer)"
     needs "$setup" -- step "$sanitized" sanitizer_build
     needs "$sanitized" -- \
       ctest_step "unit tests under ASan/UBSan" build-sanitize -j "$jobs" -L unit --timeout 900 --no-tests=error
+    [ "${SKIP_FUZZ:-0}" != 1 ] && needs "$sanitized" -- step "fuzz targets, 60 s each" fuzz_targets
   fi
-  end_beside && keep_failures "$e2e" build
-  # The fuzz figures are measured with nothing else running.
-  [ "${SKIP_SANITIZERS:-0}" != 1 ] && [ "${SKIP_FUZZ:-0}" != 1 ] &&
-    needs "$sanitized" -- step "fuzz targets, 60 s each" fuzz_targets
-  needs build -- step "Debian package" bash scripts/test-package.sh build
   # The v3 leg compares with the slots of build/, and the aarch64 step with its pack.
   [ "${SKIP_V3:-0}" != 1 ] && [ "$(uname -m)" = x86_64 ] &&
     needs build -- step "x86-64-v3 texture leg" v3_leg
